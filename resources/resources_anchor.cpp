@@ -1,0 +1,1 @@
+// Anchor so the resource library always has one object file.
