@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+// The port-access library (libzid_ir.so), loaded with dlopen at first use:
+// PRINTER_SETTINGS_PORTLIB, then beside the executable, then the install
+// lib dir. When it is missing there are no USB printers and opens fail
+// (one trace message).
+namespace PortLibrary {
+
+constexpr int kErrorTimeout = 1460;   // last-error code of a read time-out
+
+bool Available();
+int USBPrintRefresh();
+void GetUSBPrintFileName(int index, QString &devicePath);
+void GetUSBHWID(int index, QString &portName, QString &deviceId);
+int OpenPrinterUSBPort(int number);              // index + 1; -1 on failure
+int WritePort(int handle, const unsigned char *data, int length, int timeoutMs);  // count or -2
+// lastError: 0 success, kErrorTimeout when the time-out ran out, else errno.
+int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs, int &lastError);
+void CloseUSBPort(int handle);
+
+// Tests: forget the loaded library so the next call loads again.
+void ResetForTests();
+
+} // namespace PortLibrary

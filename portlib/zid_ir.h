@@ -1,0 +1,31 @@
+#ifndef ZID_IR_H
+#define ZID_IR_H
+
+/* The port-access library: raw access to USB printers (usblp devices and
+ * virtual devices). Handles are file descriptors. */
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Fixes the order of the attached USB printers; returns their number. */
+int USBPrintRefresh(void);
+/* Device path of printer `index` (0-based) into buffer (NUL-terminated);
+ * *size holds the buffer size. */
+int GetUSBPrintFileName(int index, char *buffer, int *size);
+/* Port name (a CUPS device URI) and IEEE 1284 device ID of printer `index`. */
+int GetUSBHWID(int index, char *port, int portSize, char *deviceId, int deviceIdSize);
+/* Opens printer `number` (= index + 1); returns a handle or -1. */
+int OpenPrinterUSBPort(int number);
+/* Returns the bytes written, or -2 on failure. */
+int WritePort(int handle, const unsigned char *data, int length, int timeoutMs);
+/* Returns the bytes read; errno is 0 on success and ETIMEDOUT when the
+ * time-out ran out. */
+int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs);
+int CloseUSBPort(int handle);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
