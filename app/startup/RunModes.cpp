@@ -1,0 +1,21 @@
+#include "app/startup/RunModes.h"
+
+#include "app/base/AppState.h"
+
+void CreateRunModeWindows(TStartup &startup)
+{
+    switch (g_byPage) {
+    case RunMode::SingleItem:
+        RunSingleItemMode(startup);
+        break;
+    case RunMode::ExportValues:
+        RunExportMode(startup);
+        break;
+    case RunMode::RefreshMenu:
+        RunMenuRefreshMode(startup);
+        break;
+    default:
+        RunMainViewMode(startup);
+        break;
+    }
+}

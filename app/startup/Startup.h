@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// The start-up sequence: single-instance test, arguments, work files,
+// scheme and menu, spooler open and the queued-jobs refusal. It decides
+// whether the run mode's windows are created (RunMode) and whether the
+// message loop runs afterwards.
+class TStartup
+{
+public:
+    // What start-up needs from the layers above it; production wires the
+    // real operations, tests put doubles in.
+    struct TServices
+    {
+        // Scheme file of the printer from its driver; false when the
+        // printer cannot be queried.
+        std::function<bool(const QString &printerName, QString &schemeFile)> SchemeFileFromDriver;
+        // Menu download from the printer (writes g_strPrinterFileBase + ".DAT").
+        std::function<bool()> DownloadMenu;
+        // Another instance's main view is running.
+        std::function<bool()> OtherMainViewRunning;
+        // Owner window of start-up error boxes (the about window); may be null.
+        std::function<QWidget *()> AboutWindow;
+        // Windows created before the missing-menu error box (main view and
+        // lock dialog); optional.
+        std::function<void()> CreateWindowsBeforeMenuError;
+    };
+
+    enum class TOutcome {
+        EndProcess,   // stop now, no message loop
+        RunMode       // go on with the run mode (step 14)
+    };
+
+    explicit TStartup(TServices services);
+
+    // Steps 1 to 13.
+    TOutcome RunCommonSteps(const QStringList &arguments);
+
+    // A quit request was posted: the message loop ends at once when reached.
+    bool QuitRequested() const { return m_bQuitRequested; }
+    void RequestTermination() { m_bQuitRequested = true; }
+
+    // Error box with caption ErrorTitle and text ReadPrinterFailRetry,
+    // owned by the about window.
+    void ShowReadPrinterFailRetry();
+
+private:
+    void ParseArguments(const QStringList &arguments);
+    bool PrepareWorkFiles();
+    bool LoadScheme();
+    bool ChooseMenuFile();
+    bool LoadMenuAndStatistics();
+    void OpenPrinterAndCheckJobs(bool &endProcess);
+
+    QWidget *AboutWindow() const;
+
+    TServices m_Services;
+    bool m_bQuitRequested = false;
+};
+
+// Integer of a command-line argument: decimal, 0 when it is not a number.
+int ArgumentToInt(const QString &argument);

@@ -1,0 +1,54 @@
+// printer-settings: start-up and run modes.
+
+#include "app/base/GlobalString.h"
+#include "app/startup/ProductionServices.h"
+#include "app/startup/RunModes.h"
+#include "app/startup/Startup.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+bool HasDisplay()
+{
+    return qEnvironmentVariableIsSet("QT_QPA_PLATFORM") || qEnvironmentVariableIsSet("DISPLAY")
+        || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+}
+
+// The silent modes run from scripts and services too: without a display
+// they use Qt's offscreen platform instead of aborting. The interactive
+// modes say clearly why they cannot start.
+bool PreparePlatform(int argc, char **argv)
+{
+    if (HasDisplay())
+        return true;
+    const uint8_t mode = argc > 2 ? uint8_t(ArgumentToInt(QString::fromLocal8Bit(argv[2])) & 0xFF) : 100;
+    if (argc > 1 && IsSilentRunMode(mode)) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return true;
+    }
+    std::fprintf(stderr, "printer-settings: no display (DISPLAY or WAYLAND_DISPLAY) to show "
+                         "windows on; run modes 101 and 102 work without one.\n");
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!PreparePlatform(argc, argv))
+        return EXIT_FAILURE;
+    QApplication app(argc, argv);
+    InitializeGlobalStrings();
+
+    TStartup startup(ProductionStartupServices());
+    if (startup.RunCommonSteps(app.arguments().mid(1)) == TStartup::TOutcome::EndProcess)
+        return EXIT_SUCCESS;
+    CreateRunModeWindows(startup);
+    if (startup.QuitRequested())
+        return EXIT_SUCCESS;
+    return app.exec();
+}
