@@ -11,6 +11,9 @@ function(ps_add_test name)
           PS_TEST_BIN_DIR=${CMAKE_BINARY_DIR}/bin
           PS_SOURCE_DIR=${CMAKE_SOURCE_DIR}
           ${T_ENV})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 30

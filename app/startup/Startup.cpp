@@ -7,6 +7,7 @@
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
 #include "platform/WorkFolder.h"
+#include "scheme/SchemeLoadError.h"
 #include "scheme/SchemeOptions2.h"
 
 #include <QCoreApplication>
@@ -83,9 +84,12 @@ bool TStartup::PrepareWorkFiles()
 {
     QString workFolder;
     if (!WorkFolder::Prepare(workFolder)) {
+        // The private base is missing, not ours or open to others: refuse
+        // rather than keep printer files where someone else can reach them.
+        QString base;
+        WorkFolder::PrivateBase(base);
         MessageBox::Show(g_GlobalString.ErrorTitle,
-                         QStringLiteral("Cannot create the work folder under %1.")
-                             .arg(WorkFolder::BasePath()),
+                         QStringLiteral("The private work folder %1 cannot be used.").arg(base),
                          MessageBox::Icon::Error, MessageBox::Ok, AboutWindow());
         return false;
     }

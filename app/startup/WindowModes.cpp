@@ -1,0 +1,56 @@
+// Step 14 of start-up for the interactive run modes: the item setting
+// dialog alone (run mode 1) or the main view (stand-alone mode 100 and the
+// normal mode). The window created here is the main window: when it closes,
+// the message loop ends.
+
+#include "app/startup/RunModes.h"
+#include "app/startup/Startup.h"
+
+#include "ui/main/MainView2.h"
+#include "ui/main/SetItem.h"
+
+#include <QApplication>
+
+namespace {
+
+// Dialogs open while the main view hides; the program ends when the main
+// window closes, not when no window happens to be visible.
+void EndWithMainWindowOnly()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+void BringToFront(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void RunSingleItemMode(TStartup &startup)
+{
+    Q_UNUSED(startup);
+    EndWithMainWindowOnly();
+    auto *dialog = new TfrmSetItem;
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(dialog, &QDialog::finished, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    BringToFront(dialog);
+}
+
+void RunMainViewMode(TStartup &startup)
+{
+    EndWithMainWindowOnly();
+    auto *view = new TfrmMainView2;
+    if (view->CreateFailed()) {
+        startup.RequestTermination();
+        delete view;
+        return;
+    }
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(view, &QObject::destroyed, qApp, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
+    BringToFront(view);
+}

@@ -1,0 +1,111 @@
+#include "tests/integration/CupsTestQueues.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStringList>
+
+#include <unistd.h>
+
+namespace {
+
+int g_QueueCounter = 0;
+
+QByteArray RawPpd(const QString &makeAndModel)
+{
+    const QByteArray model = makeAndModel.toUtf8();
+    return "*PPD-Adobe: \"4.3\"\n"
+           "*FormatVersion: \"4.3\"\n"
+           "*FileVersion: \"1.0\"\n"
+           "*LanguageVersion: English\n"
+           "*LanguageEncoding: ISOLatin1\n"
+           "*PCFileName: \"PSTEST.PPD\"\n"
+           "*Manufacturer: \"Quillory\"\n"
+           "*Product: \"(" + model + ")\"\n"
+           "*ModelName: \"" + model + "\"\n"
+           "*ShortNickName: \"" + model + "\"\n"
+           "*NickName: \"" + model + "\"\n"
+           "*PSVersion: \"(3010.000) 0\"\n"
+           "*LanguageLevel: \"3\"\n"
+           "*ColorDevice: False\n"
+           "*DefaultColorSpace: Gray\n"
+           "*FileSystem: False\n"
+           "*Throughput: \"1\"\n"
+           "*cupsFilter: \"application/vnd.cups-raw 0 -\"\n"
+           "*OpenUI *PageSize: PickOne\n"
+           "*DefaultPageSize: A4\n"
+           "*PageSize A4: \"\"\n"
+           "*CloseUI: *PageSize\n"
+           "*DefaultImageableArea: A4\n"
+           "*ImageableArea A4: \"0 0 595 842\"\n"
+           "*DefaultPaperDimension: A4\n"
+           "*PaperDimension A4: \"595 842\"\n";
+}
+
+} // namespace
+
+TCupsTestQueues::TCupsTestQueues() = default;
+
+TCupsTestQueues::~TCupsTestQueues()
+{
+    for (const QString &queue : m_Queues)
+        Run("lpadmin", {"-x", queue});
+}
+
+bool TCupsTestQueues::ServerAnswers(QString &why)
+{
+    if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
+        why = "CUPS_SERVER is not set: start the private server with "
+              "eval \"$(bash scripts/cups-test-server start)\"";
+        return false;
+    }
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-r"});
+    if (!lpstat.waitForFinished(20000)
+        || !lpstat.readAllStandardOutput().contains("scheduler is running")) {
+        why = "the CUPS server at " + qEnvironmentVariable("CUPS_SERVER") + " does not answer";
+        return false;
+    }
+    return true;
+}
+
+QString TCupsTestQueues::UniqueName(const QString &tag)
+{
+    return QString("ps-test-%1-%2-%3").arg(getpid()).arg(++g_QueueCounter).arg(tag);
+}
+
+QString TCupsTestQueues::AddQueue(const QString &tag, const QString &deviceUri,
+                                  const QString &makeAndModel)
+{
+    const QString name = UniqueName(tag);
+    return AddNamedQueue(name, deviceUri, makeAndModel) ? name : QString();
+}
+
+bool TCupsTestQueues::AddNamedQueue(const QString &name, const QString &deviceUri,
+                                    const QString &makeAndModel)
+{
+    const QString ppd = WriteFile(name + ".ppd", RawPpd(makeAndModel));
+    if (ppd.isEmpty() || !Run("lpadmin", {"-p", name, "-E", "-v", deviceUri, "-P", ppd}))
+        return false;
+    m_Queues << name;
+    return true;
+}
+
+bool TCupsTestQueues::Run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    const bool finished = process.waitForFinished(30000);
+    m_LastOutput = program + " " + arguments.join(' ') + ": "
+                   + QString::fromLocal8Bit(process.readAll());
+    return finished && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+QString TCupsTestQueues::WriteFile(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_Dir.filePath(name);
+    QFile file(path);
+    if (!m_Dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
