@@ -15,6 +15,9 @@ QByteArray AnsiCodepageName();
 
 QString DecodeAnsi(const QByteArray &bytes);
 QByteArray EncodeAnsi(const QString &text);
+// Like EncodeAnsi; false when some character has no byte form in the code
+// page (it is written as '?').
+bool TryEncodeAnsi(const QString &text, QByteArray &bytes);
 
 // Text file contents: a UTF-16LE BOM means UTF-16, a UTF-8 BOM UTF-8,
 // anything else the ANSI code page.

@@ -50,7 +50,10 @@ public:
 
     // Writing changes the file at once, written whole (temporary file, then
     // rename); a new file is written in the ANSI code page, an existing one
-    // keeps its encoding. Returns false when the file cannot be written.
+    // keeps its encoding (text the code page cannot hold switches the file
+    // to UTF-16LE). Line breaks in the value become blanks; section and key
+    // names that would change the file's structure are refused. Returns false
+    // when the file cannot be read or written.
     bool WriteString(const QString &section, const QString &key, const QString &value);
     bool WriteInteger(const QString &section, const QString &key, int value);
 

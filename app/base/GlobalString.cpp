@@ -1,0 +1,82 @@
+#include "app/base/GlobalString.h"
+
+#include "platform/Codepage.h"
+#include "platform/IniFile.h"
+#include "platform/Trace.h"
+
+#include <QFile>
+
+namespace {
+
+const char kMessageSection[] = "Infos";
+const char kMessageResource[] = "RESSTRING";
+
+TGlobalString DefaultGlobalStrings()
+{
+    TGlobalString table;
+    for (const TMessageKey &message : MessageKeys())
+        table.*message.Field = ExpandLineBreaks(QString::fromUtf8(message.DefaultText));
+    return table;
+}
+
+QString Suffix(TProgramLanguage language) { return u'.' + Locale::LanguageCode(language); }
+
+} // namespace
+
+TGlobalString g_GlobalString = DefaultGlobalStrings();
+
+const TMessageKey *FindMessageKey(const QString &key)
+{
+    for (const TMessageKey &message : MessageKeys()) {
+        if (key.compare(QLatin1String(message.Key), Qt::CaseInsensitive) == 0)
+            return &message;
+    }
+    return nullptr;
+}
+
+QString LanguageSuffix(const QString &prefix)
+{
+    return prefix + Locale::LanguageCode(g_GlobalString.Language);
+}
+
+QString ExpandLineBreaks(const QString &text)
+{
+    QString result = text;
+    result.replace(QLatin1String("\\r\\n"), QLatin1String("\r\n"));
+    return result;
+}
+
+TGlobalString BuildGlobalStrings(TProgramLanguage language, const QByteArray &resource)
+{
+    const TIniFile ini = TIniFile::FromBytes(resource);
+    const QString suffix = Suffix(language);
+    TGlobalString table;
+    table.Language = language;
+    for (const TMessageKey &message : MessageKeys()) {
+        const QString text = ini.ReadString(kMessageSection, message.Key + suffix,
+                                            QString::fromUtf8(message.DefaultText));
+        table.*message.Field = ExpandLineBreaks(text);
+    }
+    return table;
+}
+
+// The resource is parsed in memory; a missing resource leaves every message
+// at its built-in text.
+void LoadGlobalStrings(const QString &resourceName)
+{
+    const uint16_t languageId = Locale::SystemLanguageId();
+    PS_TRACE("程序檢測到系統默認語言ID：0x%x", languageId);
+    QFile resource(QLatin1String(":/") + resourceName);
+    QByteArray bytes;
+    if (resource.open(QIODevice::ReadOnly))
+        bytes = resource.readAll();
+    else
+        PS_TRACE("message resource %s not found", qUtf8Printable(resourceName));
+    g_GlobalString = BuildGlobalStrings(Locale::LanguageFromId(languageId), bytes);
+}
+
+void InitializeGlobalStrings()
+{
+    Codepage::SetLanguage(Locale::LanguageFromId(Locale::SystemLanguageId()));
+    LoadGlobalStrings(QString::fromLatin1(kMessageResource));
+}

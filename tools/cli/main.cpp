@@ -1,0 +1,56 @@
+// printer-settings-cli: the program's functions without a window, one
+// command per run ("printer-settings-cli COMMAND [ARGUMENTS]").
+
+#include "app/base/GlobalString.h"
+#include "tools/cli/CliCommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+const int kCallWidth = 28;
+
+void PrintHelp(QTextStream &out)
+{
+    out << "Usage: printer-settings-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    for (const TCliCommand &command : CliCommands::All()) {
+        const QString call = (command.Name + u' ' + command.Arguments).trimmed();
+        if (call.size() <= kCallWidth)
+            out << "  " << call.leftJustified(kCallWidth) << ' ' << command.Summary << '\n';
+        else
+            out << "  " << call << '\n' << QString(kCallWidth + 3, u' ') << command.Summary << '\n';
+    }
+    out << "\nOptions:\n  --help                       show this list\n";
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    InitializeGlobalStrings();
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("printer-settings-cli"));
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty()) {
+        PrintHelp(err);
+        return cliUsage;
+    }
+    const QString name = arguments.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h")
+        || name == QLatin1String("help")) {
+        PrintHelp(out);
+        return cliOk;
+    }
+    const TCliCommand *command = CliCommands::Find(name);
+    if (!command) {
+        err << "printer-settings-cli: unknown command \"" << name << "\" (see --help)\n";
+        return cliUsage;
+    }
+    return command->Run(arguments, out, err);
+}
