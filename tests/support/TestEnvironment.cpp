@@ -15,12 +15,12 @@ QString testHome() { return envOr("HOME", QDir::tempPath()); }
 
 QString binPath(const QString &name)
 {
-    return envOr("PS_TEST_BIN_DIR", QCoreApplication::applicationDirPath()) + "/" + name;
+    return envOr("PS_TEST_BIN_DIR", QStringLiteral(PS_TEST_BIN_DIR_DEFAULT)) + "/" + name;
 }
 
 QString sourcePath(const QString &relative)
 {
-    return envOr("PS_SOURCE_DIR", QDir::currentPath()) + "/" + relative;
+    return envOr("PS_SOURCE_DIR", QStringLiteral(PS_SOURCE_DIR_DEFAULT)) + "/" + relative;
 }
 
 QString fixturePath(const QString &relative) { return sourcePath("tests/fixtures/" + relative); }
