@@ -1,0 +1,177 @@
+// Text handling of the rule parser: splitting a rule into entries,
+// normalizing pieces and reading numbers.
+
+#include "scheme/ItemRules.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace ItemRules {
+
+namespace {
+
+bool IsSeparatorBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
+
+// Reads a double-quoted entry starting at the quote; a doubled quote inside
+// stands for one quote. An entry without its closing quote runs to the end.
+QString ExtractQuoted(const QChar *&p, const QChar *end)
+{
+    QString result;
+    ++p;
+    while (p < end) {
+        if (*p != QLatin1Char('"')) {
+            result.append(*p++);
+            continue;
+        }
+        if (p + 1 < end && p[1] == QLatin1Char('"')) {
+            result.append(QLatin1Char('"'));
+            p += 2;
+            continue;
+        }
+        ++p;
+        break;
+    }
+    return result;
+}
+
+// Comma / white-space separated list, as TStrings.CommaText reads it.
+QStringList SplitCommaText(const QString &text)
+{
+    QStringList entries;
+    const QChar *p = text.constData();
+    const QChar *end = p + text.size();
+    while (p < end && IsSeparatorBlank(*p))
+        ++p;
+    while (p < end) {
+        if (*p == QLatin1Char('"')) {
+            entries.append(ExtractQuoted(p, end));
+        } else {
+            const QChar *start = p;
+            while (p < end && p->unicode() > 0x20 && *p != QLatin1Char(','))
+                ++p;
+            entries.append(QString(start, p - start));
+        }
+        while (p < end && IsSeparatorBlank(*p))
+            ++p;
+        if (p < end && *p == QLatin1Char(',')) {
+            if (p + 1 == end)
+                entries.append(QString());
+            do {
+                ++p;
+            } while (p < end && IsSeparatorBlank(*p));
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+QStringList SplitRuleEntries(const QString &ruleString)
+{
+    QString text = ruleString;
+    // The list ends at a NUL character, as a C string would.
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0)
+        text.truncate(nul);
+    text.replace(QStringLiteral("\\r"), QStringLiteral("\r\n"));
+    qsizetype lead = 0;
+    while (lead < text.size() && text.at(lead).unicode() <= 0x20)
+        ++lead;
+    text.remove(0, lead);
+    // Tabs and blanks would separate entries: protect them until the entry
+    // is normalized.
+    text.replace(QLatin1Char('\t'), QLatin1Char('`'));
+    text.replace(QLatin1Char(' '), QLatin1Char('^'));
+    return SplitCommaText(text);
+}
+
+QString NormalizePiece(const QString &text)
+{
+    QString piece = text;
+    piece.replace(QLatin1Char('^'), QLatin1Char(' '));
+    piece.replace(QLatin1Char('`'), QLatin1Char('\t'));
+    qsizetype first = 0;
+    qsizetype last = piece.size();
+    while (first < last && piece.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && piece.at(last - 1).unicode() <= 0x20)
+        --last;
+    return piece.mid(first, last - first);
+}
+
+bool ParseRuleInteger(const QString &text, int32_t &value)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
+        negative = text.at(i) == QLatin1Char('-');
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text.at(i) == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text.at(i) == QLatin1Char('0')
+               && (text.at(i + 1) == QLatin1Char('x') || text.at(i + 1) == QLatin1Char('X'))) {
+        base = 16;
+        i += 2;
+    }
+    if (i >= text.size())
+        return false;
+    uint64_t magnitude = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        int d = -1;
+        if (u >= '0' && u <= '9')
+            d = u - '0';
+        else if (base == 16 && u >= 'a' && u <= 'f')
+            d = u - 'a' + 10;
+        else if (base == 16 && u >= 'A' && u <= 'F')
+            d = u - 'A' + 10;
+        if (d < 0)
+            return false;
+        magnitude = magnitude * base + d;
+        if (magnitude > 0xFFFFFFFFull)
+            return false;
+    }
+    if (base == 10) {
+        const uint64_t limit = negative ? 0x80000000ull : 0x7FFFFFFFull;
+        if (magnitude > limit)
+            return false;
+        value = negative ? int32_t(-int64_t(magnitude)) : int32_t(magnitude);
+        return true;
+    }
+    // Hexadecimal covers all 32 bits: $FFFFFFFF is -1.
+    const uint32_t bits = uint32_t(magnitude);
+    value = int32_t(negative ? 0u - bits : bits);
+    return true;
+}
+
+bool ParseLocaleDecimal(const QString &text, double &value)
+{
+    const QString separator = QLocale().decimalPoint();
+    const QString trimmed = text.trimmed();
+    static const QString pattern = QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?$");
+    const QRegularExpression re(pattern.arg(QRegularExpression::escape(separator)));
+    if (trimmed.isEmpty() || !re.match(trimmed).hasMatch())
+        return false;
+    QString plain = trimmed;
+    plain.replace(separator, QStringLiteral("."));
+    bool ok = false;
+    const double number = QLocale::c().toDouble(plain, &ok);
+    if (!ok || !qIsFinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
+QString FormatLocaleDecimal2(double value)
+{
+    QString text = QString::asprintf("%.2f", value);
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
+    return text;
+}
+
+} // namespace ItemRules

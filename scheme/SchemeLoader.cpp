@@ -1,0 +1,180 @@
+// Loading a scheme file ("GlobalSettings", "BaseItemME") and a menu file
+// (page-switch entries and the six item lists) into the scheme model.
+
+#include "scheme/SchemeOptions2.h"
+
+#include "app/base/GlobalString.h"
+#include "comm/HexString.h"
+#include "platform/DateTimeValue.h"
+#include "platform/IniFile.h"
+#include "platform/Trace.h"
+#include "scheme/ItemRules.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+namespace {
+
+// A list holds at most this many items unless the file has more sections:
+// "ItemCount" cannot make a small file produce billions of default items.
+constexpr int kMinItemCap = 255;
+constexpr int kMaxItemCap = 65535;
+
+const QString kGlobal = QStringLiteral("GlobalSettings");
+
+struct TItemList
+{
+    ArrSettingItems TSchemeOptions2::*Items;
+    const char *Header;
+    const char *ItemPattern;
+    bool WithExplain;   // "Explain" is read for maintenance items only
+};
+
+} // namespace
+
+void TSchemeOptions2::LoadFromFile(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return;
+    const TIniFile ini(fileName);
+    LoadDriverSettings(&ini);
+}
+
+void TSchemeOptions2::LoadPrinterMenu(const QString &fileName)
+{
+    if (!QFileInfo(fileName).isFile())
+        return;
+    const TIniFile ini(fileName);
+    LoadSettings(&ini);
+}
+
+void TSchemeOptions2::LoadDriverSettings(const TIniFile *ini)
+{
+    if (!ini)
+        return;
+    m_strLangStrTail = LanguageSuffix(QStringLiteral("."));
+    ReadGlobalSettings(*ini);
+    ReadPageEntry(*ini, QStringLiteral("BaseItemME"), 100);
+}
+
+void TSchemeOptions2::ReadGlobalSettings(const TIniFile &ini)
+{
+    TTagSections &s = m_Sections;
+    auto str = [&](const char *key, const char *def) {
+        return ini.ReadString(kGlobal, QLatin1String(key), QString::fromUtf8(def));
+    };
+    auto num = [&](const char *key, int def) { return ini.ReadInteger(kGlobal, QLatin1String(key), def); };
+    auto flag = [&](const char *key, bool def) { return ini.ReadBool(kGlobal, QLatin1String(key), def); };
+
+    s.PrinterName = str("PrinterName", "Quillory Printer");
+    s.MenuVersion = num("MenuVersion", 0);
+    s.nSectionCount = uint32_t(num("SectionCount", 0));
+    s.EnterInstruction = str("EnterInstruction", "1B 1D 1E 05 01 1B 1D 1F");
+    s.SaveInstruction = str("SaveInstruction", "1B 1D 1E 05 02 1B 1D 1F");
+    s.InstructionTail = str("InstructionTail", "1B 1D 1F");
+    s.InstructionGetValueClass = str("GetInstructionClass", "1B 1D 1E 05 03");
+    s.AffirmReadDisable = flag("AffirmReadDisable", false);
+    s.ReadOnLastFail = num("ReadOnLastFail", 1);
+    s.TimeOutItem = num("TimeOutItem", 3000);
+    s.TimeOutPage = num("TimeOutPage", 3500);
+    s.ReturnPrefix = HexString::CompactToBytes(str("ReturnPrefix", "1B 1D 1E 05 03"));
+    s.WriteReadDelay = uint32_t(num("WriteReadDelay", 0));
+    s.ReadMenuDelay = uint32_t(num("ReadMenuDelay", 1000));
+    s.SleepBeforeRead = uint32_t(num("SleepBeforeRead", 30));
+    s.ClearBeforeReadMenu = flag("ClearBeforeReadMenu", true);
+    s.MultiReadRetry = flag("MultiReadRetry", false);
+    s.CleanSleeptime = uint32_t(num("CleanSleeptime", 150));
+    s.DeepcleanSleeptime = uint32_t(num("DeepcleanSleeptime", 400));
+    s.RollercleanTime = uint32_t(num("RollercleanTime", 150));
+    s.ChangeHeadTime = uint32_t(num("ChangeHeadTime", 1200));
+    s.ChangeBoxTime = uint32_t(num("ChangeBoxTime", 500));
+    s.DeepcleanIntervaltime = uint32_t(num("DeepcleanIntervaltime", 12));
+    s.LastDeepcleantime = ini.ReadDateTime(kGlobal, QStringLiteral("LastDeepcleantime"),
+                                           DateTimeValue::FromDateTime(QDateTime::currentDateTime()));
+    s.NewPrinterSleeptime = uint32_t(num("NewPrinterSleeptime", 200));
+    s.DriverVersion = str("DriverVersion", "1.0.0.1");
+    s.WebAddress = str("WebAddress", "https://shop.quillory.example/");
+    s.SettingCommand = str("SettingCommand", "K1A1");
+    s.PrinterType = str("PrinterType", "4");
+    s.LenBM = num("LenBM", 0);
+    s.LenLock = num("LenLock", 279);
+    num("IconScheme", 2);   // read and discarded
+}
+
+// Page-switch entries overwrite only their four fields.
+void TSchemeOptions2::ReadPageEntry(const TIniFile &ini, const QString &section, int entry)
+{
+    TSettingItem &item = m_IndexItems[entry];
+    item.Name = ini.ReadString(section, QStringLiteral("Name"), QString());
+    item.Icon = ini.ReadString(section, QStringLiteral("Icon"), QString());
+    item.Title = ini.ReadString(section, QStringLiteral("Title") + m_strLangStrTail, QString());
+    item.Note = ini.ReadString(section, QStringLiteral("Note") + m_strLangStrTail, QString());
+}
+
+void TSchemeOptions2::LoadSettings(const TIniFile *ini)
+{
+    if (!ini)
+        return;
+    m_strLangStrTail = LanguageSuffix(QStringLiteral("."));
+    ReadPageEntry(*ini, QStringLiteral("BaseItem00"), 0);
+    ReadPageEntry(*ini, QStringLiteral("BaseItem99"), 99);
+
+    static const TItemList kLists[] = {
+        {&TSchemeOptions2::m_BaseItems, "BaseSection", "BaseItem%.2d", false},
+        {&TSchemeOptions2::m_AdvanceItems, "AdvanceSection", "AdvanceItem%.2d", false},
+        {&TSchemeOptions2::m_Maintenance, "MaintenanceSection", "MaintenanceItem%.2d", true},
+        {&TSchemeOptions2::m_CustomItems, "SubGroup01", "SubGroup01Item%.2d", false},
+        {&TSchemeOptions2::m_CustomItems2, "SubGroup02", "SubGroup02Item%.2d", false},
+        {&TSchemeOptions2::m_CustomItems64, "SubGroup64", "SubGroup64Item%.2d", false},
+    };
+    for (const TItemList &list : kLists)
+        this->*list.Items = ReadItemList(*ini, QLatin1String(list.Header),
+                                         QLatin1String(list.ItemPattern), list.WithExplain);
+}
+
+ArrSettingItems TSchemeOptions2::ReadItemList(const TIniFile &ini, const QString &headerSection,
+                                              const QString &itemPattern, bool withExplain) const
+{
+    const int declared = ini.ReadInteger(headerSection, QStringLiteral("ItemCount"), 0);
+    if (declared <= 0)
+        return {};
+    const int cap = qBound(kMinItemCap, int(ini.ReadSections().size()), kMaxItemCap);
+    const int count = qMin(declared, cap);
+    if (count < declared)
+        PS_TRACE("%s: ItemCount %d cut to %d", qPrintable(headerSection), declared, count);
+    const QByteArray pattern = itemPattern.toLatin1();
+    ArrSettingItems items;
+    items.reserve(count);
+    for (int n = 1; n <= count; ++n)
+        items.append(ReadItem(ini, QString::asprintf(pattern.constData(), n), withExplain));
+    return items;
+}
+
+TSettingItem TSchemeOptions2::ReadItem(const TIniFile &ini, const QString &section,
+                                       bool withExplain) const
+{
+    auto str = [&](const char *key) { return ini.ReadString(section, QLatin1String(key), QString()); };
+    auto text = [&](const char *key) {
+        return ini.ReadString(section, QLatin1String(key) + m_strLangStrTail, QString());
+    };
+    auto num = [&](const char *key, int def) { return ini.ReadInteger(section, QLatin1String(key), def); };
+
+    TSettingItem item;
+    item.TaskIndex = num("TaskIndex", 0);
+    item.Name = str("Name");
+    item.Icon = str("Icon");
+    item.Title = text("Title");
+    item.Note = text("Note");
+    if (withExplain)
+        item.Explain = text("Explain");
+    item.GetInstruction = str("GetInstruction");
+    item.SetInstruction = str("SetInstruction");
+    item.nParameterByte = uint32_t(num("ParameterCount", 1));
+    item.RuleType = str("RuleType");
+    item.RuleString = text("Rule");
+    item.ValueDefault = num("Default", 0);
+    item.iSubGroup = num("SubGroup", 0);
+    item.ValueCurrent = item.ValueDefault;
+    ItemRules::ParseItemRule(item);
+    return item;
+}

@@ -1,0 +1,258 @@
+// The sample schemes shipped in resources/: they load in every language
+// without a notice and carry what the program and the emulator rely on.
+
+#include "platform/IniFile.h"
+#include "scheme/SchemeOptions2.h"
+
+#include "SchemeTestSupport.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using schemetest::TLanguageGuard;
+using schemetest::TNoticeRecorder;
+
+namespace {
+
+QString Sample(const QString &name) { return testsupport::sourcePath("resources/drivers/3/" + name); }
+
+const QStringList kIcons = {
+    "00_ADVANCE", "01_LINE_SPACING", "02_FORM_LENGTH", "03_FORM_LOCK", "04_HEAD_BLANK",
+    "05_BACK_HEADBLANK", "06_PEELING_POS", "07_COMPRESS", "08_PAGE_SKIP", "09_PRT_SPEED",
+    "10_PRT_DIRECTION", "11_LOAD_PAPER", "12_QUIET_MODE", "13_AUTO_LF", "14_COPY_MODE",
+    "15_HIGH_QUALITY", "16_EMULATION", "17_CHAR_MODE", "18_FONT", "19_ENG_PITCH", "20_CHI_PITCH",
+    "21_SLASH_ZERO", "22_INTL_CHAR", "23_CHAR_SET", "24_BAUD_RATE", "25_PARITY", "26_DATA_BIT",
+    "27_STOP_BIT", "28_PROTOCOL", "29_HEAD_PIN", "30_PIN_SWITCH", "31_PAPER_SIGN", "32_LEFT_SPACE",
+    "33_GRADIENT", "34_BLACK_SIGN", "35_LANGUAGE", "36_BLACK_SIGN_POS", "37_EJECTDIR",
+    "40_CUT_POS_FEED", "41_COVER_DETECT", "42_FORM_WIDTH", "43_CUTTER_SET", "44_ERROR_BEEP",
+    "45_CODE_PAGE", "46_SELF_CHECK_FONT", "47_INVOICE_TYPE", "99_MAINTENANCE", "100_SETTINGS",
+    "INK_ADJUST", "INK_BEARING_CLEAN", "INK_BOTTOM_CLEAN", "INK_CHANGEBOX", "INK_CHANGEHEAD",
+    "INK_CLEAN", "INK_DEEPCLEAN", "INK_DRY", "INK_HOLECHECK", "INK_HORIZONTAL", "INK_SELFTEST",
+    "INK_TIMER"};
+
+const uint8_t kPages[] = {PageCode::Base, PageCode::Advance, PageCode::Maintenance,
+                          PageCode::SubGroup1, PageCode::SubGroup2, PageCode::SubGroup64};
+
+struct TSample
+{
+    QString SchemeFile;
+    QString MenuFile;
+};
+
+const TSample kSamples[] = {{"RV-218_Settings.Dat", "RV-218_Settings.Dat"},
+                            {"IJ-700_Settings.Dat", "IJ-700_Settings.Dat"},
+                            {"RV-300_Settings.Dat", "RV-300_Menu.Dat"}};
+
+QVector<TSettingItem> AllItems(const TSchemeOptions2 &scheme)
+{
+    QVector<TSettingItem> items;
+    for (uint8_t page : kPages) {
+        for (int32_t i = 0; i < scheme.GetItemLength(page); ++i) {
+            TSettingItem item;
+            scheme.GetItem(page, i, item);
+            items.append(item);
+        }
+    }
+    return items;
+}
+
+TSchemeOptions2 Load(const TSample &sample)
+{
+    TSchemeOptions2 scheme;
+    scheme.LoadFromFile(Sample(sample.SchemeFile));
+    scheme.LoadPrinterMenu(Sample(sample.MenuFile));
+    return scheme;
+}
+
+TEST(SampleSchemes, LoadInEveryLanguageWithTextsAndNoNotice)
+{
+    for (TProgramLanguage language : {plCN, plCHT, plEN, plJP}) {
+        TLanguageGuard guard(language);
+        for (const TSample &sample : kSamples) {
+            SCOPED_TRACE(qPrintable(sample.MenuFile + " " + Locale::LanguageCode(language)));
+            TNoticeRecorder notices;
+            const TSchemeOptions2 scheme = Load(sample);
+            EXPECT_TRUE(notices.Requests.isEmpty()) << qPrintable(notices.Texts().join('\n'));
+            const QVector<TSettingItem> items = AllItems(scheme);
+            ASSERT_GE(items.size(), 10);
+            for (const TSettingItem &item : items) {
+                SCOPED_TRACE(qPrintable(item.Name));
+                EXPECT_FALSE(item.Title.isEmpty());
+                EXPECT_FALSE(item.Note.isEmpty());
+                EXPECT_GE(item.nRuleValueCount, 1u);
+                EXPECT_EQ(item.RuleValues.RuleTitle.size(), qsizetype(item.nRuleValueCount));
+                for (const QString &title : item.RuleValues.RuleTitle)
+                    EXPECT_FALSE(title.isEmpty());
+            }
+            for (uint8_t entry : {0, 99, 100}) {
+                TSettingItem page;
+                scheme.GetIndexItem(entry, page);
+                EXPECT_FALSE(page.Title.isEmpty()) << int(entry);
+                EXPECT_TRUE(kIcons.contains(page.Icon.toUpper())) << int(entry);
+            }
+        }
+    }
+}
+
+TEST(SampleSchemes, ItemsUseKnownIconsAndOneByteIdsOfTheirOwn)
+{
+    TLanguageGuard english(plEN);
+    static const QRegularExpression oneByte("^[0-9A-F]{2}$");
+    static const QRegularExpression hexPairs("^[0-9A-F]{2}( [0-9A-F]{2})*$");
+    for (const TSample &sample : kSamples) {
+        SCOPED_TRACE(qPrintable(sample.MenuFile));
+        QSet<QString> ids;
+        QSet<QString> setBytes;
+        for (const TSettingItem &item : AllItems(Load(sample))) {
+            SCOPED_TRACE(qPrintable(item.Name));
+            EXPECT_TRUE(kIcons.contains(item.Icon.toUpper())) << qPrintable(item.Icon);
+            EXPECT_TRUE(oneByte.match(item.GetInstruction).hasMatch());
+            EXPECT_FALSE(QStringList({"1B", "1D", "1E", "1F"}).contains(item.GetInstruction));
+            EXPECT_FALSE(ids.contains(item.GetInstruction)) << qPrintable(item.GetInstruction);
+            ids.insert(item.GetInstruction);
+            EXPECT_TRUE(hexPairs.match(item.SetInstruction).hasMatch());
+            EXPECT_TRUE(item.SetInstruction.startsWith("1B 1D 1E "));
+            EXPECT_FALSE(setBytes.contains(item.SetInstruction));
+            setBytes.insert(item.SetInstruction);
+            EXPECT_TRUE(item.nParameterByte >= 1 && item.nParameterByte <= 3);
+        }
+    }
+}
+
+TEST(SampleSchemes, RV218CoversTheRuleAndItemKinds)
+{
+    TLanguageGuard english(plEN);
+    const TSchemeOptions2 scheme = Load(kSamples[0]);
+    EXPECT_GE(scheme.GetItemLength(PageCode::Base), 12);
+    EXPECT_GE(scheme.GetItemLength(PageCode::Advance), 8);
+    EXPECT_EQ(scheme.GlobalInfos().MenuVersion, 0);
+    EXPECT_EQ(scheme.GlobalInfos().PrinterName, "Quillory RV-218");
+
+    QSet<uint32_t> byteCounts;
+    QSet<int32_t> subGroups;
+    bool displayAdd = false, serialTitle = false, millimetres = false, enumRule = false;
+    bool normalSet = false;
+    for (const TSettingItem &item : AllItems(scheme)) {
+        byteCounts.insert(item.nParameterByte);
+        if (item.iSubGroup > 0)
+            subGroups.insert(item.iSubGroup);
+        const bool serial = item.RuleType.compare("SERIAL", Qt::CaseInsensitive) == 0;
+        enumRule |= item.RuleType == "ENUM";
+        displayAdd |= serial && !item.RuleString.contains("DisplayAdd=0");
+        serialTitle |= serial && item.RuleString.contains("Title=");
+        millimetres |= serial && item.RuleValues.RuleTitle.first().contains("mm )");
+        normalSet |= item.Name == "NormalSet";
+        if (item.nParameterByte == 3)
+            EXPECT_EQ(scheme.GetTitleFromValue(PageCode::Advance, 2, item.ValueDefault),
+                      "1, 2, 3, 4, 5, 6");
+    }
+    EXPECT_EQ(byteCounts, (QSet<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(subGroups, (QSet<int32_t>{1, 2, 64}));
+    EXPECT_TRUE(displayAdd && serialTitle && millimetres && enumRule && normalSet);
+
+    // The invoice-type group item: values 3 and 4 open the invoice-type dialog.
+    bool invoiceType = false;
+    for (int32_t i = 0; i < scheme.GetItemLength(PageCode::Base); ++i) {
+        TSettingItem item;
+        scheme.GetItem(PageCode::Base, i, item);
+        if (item.iSubGroup != 64)
+            continue;
+        invoiceType = true;
+        EXPECT_EQ(item.RuleValues.RuleValue, (QVector<int32_t>{0, 1, 2, 3, 4}));
+    }
+    EXPECT_TRUE(invoiceType);
+    // Sub-group 64 answers the invoice-type dialog's query ids.
+    QStringList sub64;
+    for (int32_t i = 0; i < scheme.GetItemLength(PageCode::SubGroup64); ++i) {
+        TSettingItem item;
+        scheme.GetItem(PageCode::SubGroup64, i, item);
+        sub64.append(item.GetInstruction);
+    }
+    EXPECT_EQ(sub64, (QStringList{"4B", "0A", "0F", "4D"}));
+}
+
+TEST(SampleSchemes, IJ700MaintenancePageHasEveryMaintenanceFunction)
+{
+    TLanguageGuard english(plEN);
+    const TSchemeOptions2 scheme = Load(kSamples[1]);
+    EXPECT_EQ(scheme.GlobalInfos().SettingCommand, "K1A1");
+    EXPECT_EQ(scheme.GlobalInfos().PrinterType, "4");
+    QStringList names;
+    QStringList icons;
+    for (int32_t i = 0; i < scheme.GetItemLength(PageCode::Maintenance); ++i) {
+        TSettingItem item;
+        scheme.GetItem(PageCode::Maintenance, i, item);
+        names.append(item.Name);
+        icons.append(item.Icon);
+        EXPECT_FALSE(item.Explain.isEmpty()) << qPrintable(item.Name);
+        // Items the item dialog shows as a maintenance picture.
+        static const QStringList guides = {"Ink_Clean", "Ink_Deepclean", "Ink_Bearing_Clean",
+                                           "Ink_Holecheck", "Ink_Changehead", "Ink_Changebox"};
+        if (guides.contains(item.Icon))
+            EXPECT_EQ(item.nRuleValueCount, 1u) << qPrintable(item.Name);
+        if (item.Icon == "Ink_Adjust")
+            EXPECT_EQ(item.nRuleValueCount, 21u);
+    }
+    EXPECT_LE(names.size(), 15);
+    for (const char *name : {"Ink_Clean", "Ink_Deepclean", "Ink_Bearing_Clean", "Ink_HolecheckK1A1",
+                             "Ink_Changehead", "Ink_Changebox", "Ink_Adjust", "Ink_Inquiry",
+                             "Ink_Dry", "Ink_Timer", "Ink_Lock", "Ink_Horizontal", "Ink_Horizontal2"})
+        EXPECT_TRUE(names.contains(name)) << name;
+    for (const char *icon : {"Ink_Clean", "Ink_Deepclean", "Ink_Bearing_Clean", "Ink_Holecheck",
+                             "Ink_Changehead", "Ink_Changebox", "Ink_Adjust", "Ink_Dry", "Ink_Timer",
+                             "Ink_Horizontal"})
+        EXPECT_TRUE(icons.contains(icon)) << icon;
+    EXPECT_TRUE(icons.at(1).startsWith("Ink"));   // the page is never read as values
+}
+
+TEST(SampleSchemes, RV300KeepsItsItemsInTheMenu)
+{
+    const TIniFile settings(Sample("RV-300_Settings.Dat"));
+    EXPECT_EQ(settings.ReadSections(), (QStringList{"GlobalSettings", "BaseItemME"}));
+    TLanguageGuard english(plEN);
+    TSchemeOptions2 scheme;
+    scheme.LoadFromFile(Sample("RV-300_Settings.Dat"));
+    EXPECT_EQ(scheme.GlobalInfos().MenuVersion, 1);
+    scheme.LoadPrinterMenu(Sample("RV-300_Settings.Dat"));
+    EXPECT_EQ(scheme.GetItemLength(PageCode::Base), 0);
+    scheme.LoadPrinterMenu(Sample("RV-300_Menu.Dat"));
+    EXPECT_GE(scheme.GetItemLength(PageCode::Base), 8);
+    EXPECT_GE(scheme.GetItemLength(PageCode::SubGroup64), 1);
+}
+
+// The .Dat files are generated from resources/schemes-src: UTF-16LE with a
+// byte-order mark and CR LF, without the ';' comment lines.
+TEST(SampleSchemes, DatFilesMatchTheirSources)
+{
+    const QList<QPair<QString, QString>> files = {
+        {"RV-218_Settings.ini", "resources/drivers/3/RV-218_Settings.Dat"},
+        {"RV-218_Settings.ini", "resources/Scheme/RV-218_Settings.Dat"},
+        {"IJ-700_Settings.ini", "resources/drivers/3/IJ-700_Settings.Dat"},
+        {"RV-300_Settings.ini", "resources/drivers/3/RV-300_Settings.Dat"},
+        {"RV-300_Menu.ini", "resources/drivers/3/RV-300_Menu.Dat"}};
+    for (const auto &[source, dat] : files) {
+        SCOPED_TRACE(qPrintable(dat));
+        QFile sourceFile(testsupport::sourcePath("resources/schemes-src/" + source));
+        QFile datFile(testsupport::sourcePath(dat));
+        ASSERT_TRUE(sourceFile.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(datFile.open(QIODevice::ReadOnly));
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(sourceFile.readAll()).split('\n')) {
+            if (!line.trimmed().startsWith(';') && !(lines.isEmpty() && line.isEmpty()))
+                lines.append(line);
+        }
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        const QByteArray bytes = datFile.readAll();
+        ASSERT_TRUE(bytes.startsWith("\xFF\xFE"));
+        const QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2),
+                                                (bytes.size() - 2) / 2);
+        EXPECT_EQ(text, lines.join("\r\n") + "\r\n") << "run scripts/gen-schemes";
+    }
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// "scheme FILE [--menu FILE] [--lang CN|CHT|EN|JP]": loads a scheme the way
+// start-up does and prints what the program read, as JSON.
+
+#include "app/base/GlobalString.h"
+#include "platform/Codepage.h"
+#include "platform/MessageBox.h"
+#include "scheme/SchemeLoadError.h"
+#include "scheme/SchemeOptions2.h"
+#include "tools/cli/CliCommand.h"
+#include "tools/cli/commands/SchemeJson.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+namespace {
+
+enum TSchemeExit : int { schemeLoadFailed = 3 };
+
+struct TSchemeArguments
+{
+    QString SchemeFile;
+    QString MenuFile;
+    QString Language;   // empty: from the environment
+};
+
+const char kUsage[] = "usage: printer-settings-cli scheme FILE [--menu FILE] [--lang CN|CHT|EN|JP]\n";
+
+bool ParseArguments(const QStringList &arguments, TSchemeArguments &parsed)
+{
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const bool hasValue = i + 1 < arguments.size();
+        if (argument == QLatin1String("--menu") && hasValue)
+            parsed.MenuFile = arguments.at(++i);
+        else if (argument == QLatin1String("--lang") && hasValue)
+            parsed.Language = arguments.at(++i).toUpper();
+        else if (!argument.startsWith(QLatin1String("--")) && parsed.SchemeFile.isEmpty())
+            parsed.SchemeFile = argument;
+        else
+            return false;
+    }
+    if (parsed.MenuFile.isEmpty())
+        parsed.MenuFile = parsed.SchemeFile;
+    return !parsed.SchemeFile.isEmpty();
+}
+
+bool LanguageFromCode(const QString &code, TProgramLanguage &language)
+{
+    for (TProgramLanguage candidate : {plCN, plCHT, plEN, plJP}) {
+        if (Locale::LanguageCode(candidate) == code) {
+            language = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The message table in the chosen language: the "No" text of flag items
+// and the suffix of the localized scheme keys follow it.
+void UseLanguage(TProgramLanguage language)
+{
+    QFile resource(QStringLiteral(":/RESSTRING"));
+    QByteArray bytes;
+    if (resource.open(QIODevice::ReadOnly))
+        bytes = resource.readAll();
+    g_GlobalString = BuildGlobalStrings(language, bytes);
+    Codepage::SetLanguage(language);
+}
+
+// Rule notices go to stderr as "CAPTION: TEXT" instead of a window.
+void ReportBoxesTo(QTextStream &err)
+{
+    MessageBox::SetInterceptor([&err](const MessageBox::Request &request) {
+        err << request.Caption << ": " << request.Text << '\n';
+        err.flush();
+        return int(MessageBox::Ok);
+    });
+}
+
+int RunScheme(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    TSchemeArguments parsed;
+    if (!ParseArguments(arguments, parsed)) {
+        err << kUsage;
+        return cliUsage;
+    }
+    if (!parsed.Language.isEmpty()) {
+        TProgramLanguage language = plEN;
+        if (!LanguageFromCode(parsed.Language, language)) {
+            err << "printer-settings-cli: unknown language \"" << parsed.Language << "\"\n" << kUsage;
+            return cliUsage;
+        }
+        UseLanguage(language);
+    }
+    for (const QString &file : {parsed.SchemeFile, parsed.MenuFile}) {
+        if (!QFileInfo(file).isFile()) {
+            err << "printer-settings-cli: no such file: " << file << '\n';
+            return cliUsage;
+        }
+    }
+
+    ReportBoxesTo(err);
+    TSchemeOptions2 scheme;
+    try {
+        scheme.LoadFromFile(parsed.SchemeFile);
+        scheme.LoadPrinterMenu(parsed.MenuFile);
+    } catch (const TSchemeLoadError &error) {
+        MessageBox::SetInterceptor({});
+        err << "printer-settings-cli: " << error.Message() << '\n';
+        return schemeLoadFailed;
+    }
+    MessageBox::SetInterceptor({});
+    out << QJsonDocument(SchemeJson::Scheme(scheme)).toJson(QJsonDocument::Indented);
+    return cliOk;
+}
+
+[[maybe_unused]] const bool g_registered = CliCommands::Register(
+    {QStringLiteral("scheme"), QStringLiteral("FILE [--menu FILE] [--lang CN|CHT|EN|JP]"),
+     QStringLiteral("print, as JSON, what the program reads from a scheme and its menu"),
+     RunScheme});
+
+} // namespace
