@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstdint>
+
 // What the program asks of the print spooler. The production implementation
 // talks to CUPS (CupsSpooler); unit tests of higher layers install a double
 // with SetSpooler().
@@ -31,6 +33,20 @@ public:
     // Printer-driver directory: PRINTER_SETTINGS_DRIVER_DIR, else
     // <prefix>/share/printer-settings/drivers.
     virtual QString DriverDirectory() = 0;
+
+    // ---- Printer data (driver data channel, stored values) --------------
+    // Values kept or answered by the printer's driver (platform/
+    // PrinterDriver.h), which gets the queue's device URI. Results are
+    // Windows-style codes, 0 = success. GetPrinterData delivers at most
+    // `capacity` bytes (PrinterData::MoreData when the value is larger).
+    // A printer the spooler cannot query gives InvalidPrinterName; no
+    // registered driver gives NotSupported. Defined in SpoolerPrinterData.cpp
+    // on top of GetPrinterInfo, so every spooler (and test double) has them.
+    virtual uint32_t GetPrinterData(const QString &printerName, const QString &valueName,
+                                    int capacity, QByteArray &data);
+    virtual uint32_t SetPrinterData(const QString &printerName, const QString &valueName,
+                                    const QByteArray &data);
+    // ---- end of printer data --------------------------------------------
 };
 
 // The process's spooler (CUPS unless a test replaced it).

@@ -1,14 +1,25 @@
 #include "app/startup/ProductionServices.h"
 
+#include "app/startup/SilentModes.h"
 #include "comm/PrinterDiscovery.h"
 #include "platform/SingleInstance.h"
+#include "scheme/SchemeOptions2.h"
+#include "ui/main/AboutBox.h"
+#include "ui/main/Waiting.h"
 
 TStartup::TServices ProductionStartupServices()
 {
+    ReportMessageBoxesWithoutDisplay();
     TStartup::TServices services;
     services.SchemeFileFromDriver = [](const QString &printerName, QString &schemeFile) {
         return GetSchemeFileFromDriver(printerName, schemeFile);
     };
     services.OtherMainViewRunning = [] { return TSingleInstance::AnotherMainViewRuns(); };
+    services.DownloadMenu = [] {
+        InstallMenuDownloadWaiting();
+        return g_SchemeOptions->GetPrinterMenuResources();
+    };
+    services.AboutWindow = []() -> QWidget * { return AboutWindow(); };
+    services.CreateWindowsBeforeMenuError = [] { CreateWindowsBeforeMenuError(); };
     return services;
 }

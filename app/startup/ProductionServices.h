@@ -4,3 +4,7 @@
 
 // The real operations behind start-up's services.
 TStartup::TServices ProductionStartupServices();
+
+// The windows start-up creates before its missing-menu error box: the main
+// view, not shown (WindowModes.cpp).
+void CreateWindowsBeforeMenuError();

@@ -1,0 +1,110 @@
+#include "comm/DriverChannel.h"
+
+#include "comm/DriverBlock.h"
+#include "driver/StandInDriver.h"
+#include "platform/PrinterDriver.h"
+#include "platform/SharedMemory.h"
+#include "platform/Spooler.h"
+#include "platform/Trace.h"
+
+#include <algorithm>
+#include <unistd.h>
+
+namespace {
+
+thread_local uint32_t t_lastError = 0;
+
+constexpr int kTriggerValueSize = 4;
+const char kTimeDataName[] = "TimeData";
+
+// Reply length the driver left, kept within the caller's capacity and the
+// block.
+int ReplyLengthWithin(const unsigned char *block, int capacity)
+{
+    const uint32_t length = DriverBlock::ReadU32(block, DriverBlock::kOffsetReply);
+    return int(std::min<uint32_t>(length, uint32_t(std::min(capacity, DriverBlock::kMaxData))));
+}
+
+// The block that the "TimeData" calls create once per run. It serves no
+// exchange, so its name is removed at once and nothing stays behind.
+bool EnsureTimeDataBlock()
+{
+    static TSharedMemoryBlock block;
+    if (block.IsOpen())
+        return true;
+    const QString name = QStringLiteral("/Session_%1_TimeData").arg(long(::getsid(0)));
+    const bool created = block.Create(name, DriverBlock::kSize);
+    TSharedMemoryBlock::Remove(name);
+    return created;
+}
+
+} // namespace
+
+bool DriverExchange(const QString &printerName, const QByteArray &request, int &replyLength,
+                    QByteArray &reply)
+{
+    StandInDriver::Install();
+    if (replyLength < 0 || !Spooler().PrinterExists(printerName))
+        return false;
+    const QString name = DriverBlock::ObjectNameOfThisSession();
+    TSharedMemoryBlock block;
+    if (!block.Create(name, DriverBlock::kSize)) {
+        PS_TRACE("DriverExchange: the request block %s is not available", qUtf8Printable(name));
+        return false;
+    }
+    const int capacity = replyLength;
+    if (!DriverBlock::FillRequest(block.Data(), printerName, request, uint32_t(capacity))) {
+        block.Close();
+        TSharedMemoryBlock::Remove(name);
+        return false;
+    }
+
+    QByteArray value;
+    const uint32_t code = Spooler().GetPrinterData(printerName, name, kTriggerValueSize, value);
+    replyLength = ReplyLengthWithin(block.Data(), capacity);
+    reply = QByteArray(reinterpret_cast<const char *>(block.Data() + DriverBlock::kOffsetData),
+                       replyLength);
+    const bool ok = code == PrinterData::Success && (value.isEmpty() || value.at(0) != 0);
+
+    block.Close();
+    TSharedMemoryBlock::Remove(name);
+    t_lastError = code;
+    return ok;
+}
+
+bool SetDriverTimeData(const QString &printerName, const QByteArray &utf16Bytes)
+{
+    StandInDriver::Install();
+    if (!Spooler().PrinterExists(printerName) || !EnsureTimeDataBlock())
+        return false;
+    const uint32_t code = Spooler().SetPrinterData(printerName, kTimeDataName, utf16Bytes);
+    t_lastError = code;
+    return code == PrinterData::Success;
+}
+
+bool GetDriverTimeData(const QString &printerName, QByteArray &buffer, int capacity)
+{
+    StandInDriver::Install();
+    if (!Spooler().PrinterExists(printerName) || !EnsureTimeDataBlock())
+        return false;
+    QByteArray data;
+    const uint32_t code = Spooler().GetPrinterData(printerName, kTimeDataName, capacity, data);
+    t_lastError = code;
+    if (code != PrinterData::Success)
+        return false;
+    buffer = data;
+    return true;
+}
+
+bool PrintRawJob(const QString &printerName, const QByteArray &bytes)
+{
+    if (!Spooler().PrinterExists(printerName))
+        return false;
+    Spooler().SendRawJob(printerName, QStringLiteral("Print test"), bytes);
+    return true;
+}
+
+uint32_t DriverLastError()
+{
+    return t_lastError;
+}

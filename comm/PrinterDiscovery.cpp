@@ -1,0 +1,155 @@
+#include "comm/PrinterDiscovery.h"
+
+#include "comm/PortLibrary.h"
+#include "platform/Spooler.h"
+
+namespace {
+
+constexpr int kDeviceIdValueLength = 50;
+
+// The driver name comes from the spooler, so a model text with a '/' must
+// not lead the scheme path out of the driver directory.
+QString HarmlessFileNamePart(QString text)
+{
+    text.replace(QLatin1Char('/'), QLatin1Char('_'));
+    text.replace(QChar(0), QLatin1Char('_'));
+    return text;
+}
+
+struct TUsbPrinterEntry
+{
+    QString DevicePath;
+    QString PortName;
+    QString DeviceId;
+};
+
+TUsbPrinterEntry UsbPrinterEntry(int index)
+{
+    TUsbPrinterEntry entry;
+    PortLibrary::GetUSBPrintFileName(index, entry.DevicePath);
+    PortLibrary::GetUSBHWID(index, entry.PortName, entry.DeviceId);
+    return entry;
+}
+
+} // namespace
+
+bool GetSchemeFileFromDriver(const QString &printerName, QString &strSchemeFile)
+{
+    TPrinterInfo info;
+    if (!Spooler().GetPrinterInfo(printerName, info))
+        return false;
+    const QString driverDir = Spooler().DriverDirectory();
+    const qsizetype blank = info.DriverName.indexOf(QLatin1Char(' '));
+    const QString model = blank < 0 ? info.DriverName : info.DriverName.mid(blank + 1);
+    strSchemeFile = driverDir + QStringLiteral("/3/") + HarmlessFileNamePart(model)
+                    + QStringLiteral("_Settings.Dat");
+    return true;
+}
+
+bool GetPrinterPort(const QString &printerName, QString &strPort, bool &bOnLine)
+{
+    TPrinterInfo info;
+    if (!Spooler().GetPrinterInfo(printerName, info))
+        return false;
+    strPort = info.PortName;
+    bOnLine = !info.WorkOffline;
+    return true;
+}
+
+bool GetDeviceIdValue(const QString &deviceId, const QString &key, QString &value)
+{
+    const qsizetype pos = deviceId.indexOf(key, 0, Qt::CaseSensitive);
+    if (pos < 0)
+        return false;
+    const QString window = deviceId.mid(pos + 4, kDeviceIdValueLength);
+    const qsizetype end = window.indexOf(QLatin1Char(';'));
+    value = end < 0 ? QString() : window.left(end);
+    return true;
+}
+
+int ListUSBPrinters(QStringList &display, QStringList &devicePaths, const QString &separator)
+{
+    const int count = PortLibrary::USBPrintRefresh();
+    for (int i = 0; i < count; ++i) {
+        const TUsbPrinterEntry entry = UsbPrinterEntry(i);
+        QString model;
+        QString maker;
+        if (!GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), model))
+            continue;
+        GetDeviceIdValue(entry.DeviceId, QStringLiteral("MFG:"), maker);
+        display.append(maker + model + separator + entry.PortName);
+        devicePaths.append(entry.DevicePath);
+    }
+    return int(display.size());
+}
+
+int FindUSBPrinterIndexByPort(const QString &portName)
+{
+    int found = -1;
+    const int count = PortLibrary::USBPrintRefresh();
+    for (int i = 0; i < count; ++i) {
+        const TUsbPrinterEntry entry = UsbPrinterEntry(i);
+        QString model;
+        if (GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), model)
+            && entry.PortName == portName)
+            found = i;
+    }
+    return found;
+}
+
+QStringList SplitCommaText(const QString &text)
+{
+    QStringList tokens;
+    const qsizetype n = text.size();
+    auto isBlank = [&](qsizetype i) { return text[i].unicode() <= u' '; };
+    qsizetype p = 0;
+    while (p < n && isBlank(p))
+        ++p;
+    while (p < n) {
+        QString token;
+        if (text[p] == QLatin1Char('"')) {
+            ++p;
+            while (p < n) {
+                if (text[p] == QLatin1Char('"')) {
+                    if (p + 1 < n && text[p + 1] == QLatin1Char('"')) {
+                        token += QLatin1Char('"');
+                        p += 2;
+                        continue;
+                    }
+                    ++p;
+                    break;
+                }
+                token += text[p++];
+            }
+        } else {
+            while (p < n && !isBlank(p) && text[p] != QLatin1Char(','))
+                token += text[p++];
+        }
+        tokens.append(token);
+        while (p < n && isBlank(p))
+            ++p;
+        if (p < n && text[p] == QLatin1Char(',')) {
+            ++p;
+            while (p < n && isBlank(p))
+                ++p;
+        }
+    }
+    return tokens;
+}
+
+int BuildLocalPortList(const QString &portSetting, QStringList *display, QStringList *portFiles)
+{
+    if (!display || !portFiles)
+        return -1;
+    display->clear();
+    portFiles->clear();
+    for (const QString &token : SplitCommaText(portSetting)) {
+        if (!token.startsWith(QLatin1Char('_'))) {
+            display->append(token);
+            portFiles->append(token);
+        } else if (token == QLatin1String("_USB")) {
+            ListUSBPrinters(*display, *portFiles, QStringLiteral(" - "));
+        }
+    }
+    return int(portFiles->size());
+}

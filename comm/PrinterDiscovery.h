@@ -1,0 +1,43 @@
+#pragma once
+
+// From a printer name to files, ports and USB devices. These helpers keep
+// no state: each call asks the spooler or the port library afresh. They
+// report failure only by their result and never show anything.
+
+#include <QString>
+#include <QStringList>
+
+// Scheme file of the printer's driver: driver directory + "/3/" + the driver
+// name after its first blank + "_Settings.Dat". False when the printer
+// cannot be queried.
+bool GetSchemeFileFromDriver(const QString &printerName, QString &strSchemeFile);
+
+// The printer's port name (the queue's device URI) and whether it is not
+// set to work off-line. False, outputs untouched, when it cannot be queried.
+bool GetPrinterPort(const QString &printerName, QString &strPort, bool &bOnLine);
+
+// Appends manufacturer + model + separator + port name of every attached USB
+// printer whose device ID names a model to `display`, and its device path to
+// `devicePaths`. Returns the number of entries in `display` afterwards.
+int ListUSBPrinters(QStringList &display, QStringList &devicePaths, const QString &separator);
+
+// Value of a four-character key such as "MDL:" in an IEEE 1284 device ID:
+// at most 50 characters after the key, cut before the first ";" among them
+// (empty when there is none). False when the key does not occur.
+bool GetDeviceIdValue(const QString &deviceId, const QString &key, QString &value);
+
+// Index, in the port library's order, of the attached USB printer on that
+// port (exact match; the last of several), or -1.
+int FindUSBPrinterIndexByPort(const QString &portName);
+
+// Local port choice from the port setting: tokens split at commas and
+// blanks (double quotes group); "_USB" adds every USB printer (display
+// "MFG MDL - port", file: device path); other "_" tokens are ignored; any
+// other token goes to both lists unchanged. Returns the number of port
+// files, or -1 when a list is missing.
+int BuildLocalPortList(const QString &portSetting, QStringList *display, QStringList *portFiles);
+
+// Splits text the way the port setting is split (commas, blanks and other
+// control characters; double quotes group a token, "" inside quotes is a
+// quote).
+QStringList SplitCommaText(const QString &text);

@@ -1,0 +1,98 @@
+#include "comm/UsbExchange.h"
+
+#include "app/base/AppState.h"
+#include "app/base/GlobalString.h"
+#include "comm/HexString.h"
+#include "comm/PortNames.h"
+#include "comm/PrinterDiscovery.h"
+#include "comm/ThreadRWPrinter.h"
+#include "platform/MessageBox.h"
+#include "platform/Trace.h"
+
+#include <memory>
+
+namespace UsbExchange {
+namespace {
+
+constexpr int kShortTimeoutMs = 1500;
+constexpr int kWriteOnlyBufferMax = 1023;
+constexpr int kWriteAndReadTimeoutAdd = 10;
+
+// The printer named on the command line is there and on line; otherwise
+// tells the user so.
+bool CurrentPrinterReachable()
+{
+    QString port;
+    bool onLine = false;
+    if (GetPrinterPort(g_strPrinterName, port, onLine) && onLine)
+        return true;
+    MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.PrinterNotFound,
+                     MessageBox::Icon::Error);
+    return false;
+}
+
+} // namespace
+
+int ReadTimeout(const TTagSections &settings, int iTimeOutAdd)
+{
+    return settings.AffirmReadDisable ? kShortTimeoutMs : settings.TimeOutPage + iTimeOutAdd;
+}
+
+bool DoWriteAndReadPrinter(TTagSections &settings, int iUSBPrinter, const QString &strHexString,
+                           QByteArray &pBuf, int nBufMax, int &nBuf, bool bReadData,
+                           bool bResetFirst, int iTimeOutAdd, bool bFromFrame)
+{
+    const int timeout = ReadTimeout(settings, iTimeOutAdd);
+    auto worker = std::make_unique<TRWPrinter>(settings);
+    worker->SetParameters(iUSBPrinter, strHexString, bReadData, timeout, 0, bResetFirst,
+                          settings.SleepBeforeRead, uint32_t(std::max(nBuf, 0)));
+    worker->RunAndWait();
+
+    const bool result = worker->m_bResult;
+    if (bReadData) {
+        if (result && nBuf > 0)
+            worker->GetData(pBuf, nBufMax, bFromFrame, nBuf);
+        else
+            nBuf = 0;   // nothing was delivered; never leave the asked count behind
+    }
+    return result;
+}
+
+bool DoWriteAndReadPrinter(TTagSections &settings, const QString &printerName,
+                           const QString &strHexString, QByteArray &pBuf, int nBufMax, int &nBuf,
+                           bool bReadData, bool bResetFirst, int iTimeOutAdd, bool bFromFrame)
+{
+    QString port;
+    bool onLine = false;
+    if (!GetPrinterPort(printerName, port, onLine) || !onLine || !IsUSBPortName(port)) {
+        PS_TRACE("DoWriteAndReadPrinter: %s is not an on-line USB printer", qUtf8Printable(printerName));
+        if (bReadData)
+            nBuf = 0;
+        return false;
+    }
+    const int index = FindUSBPrinterIndexByPort(port);
+    return DoWriteAndReadPrinter(settings, index, strHexString, pBuf, nBufMax, nBuf, bReadData,
+                                 bResetFirst, iTimeOutAdd, bFromFrame);
+}
+
+bool WritePrinter(TTagSections &settings, const QByteArray &pBufWrite)
+{
+    if (!CurrentPrinterReachable())
+        return false;
+    QByteArray reply;
+    int count = kWriteOnlyBufferMax + 1;
+    return DoWriteAndReadPrinter(settings, g_strPrinterName, HexString::FromBytes(pBufWrite, QString()),
+                                 reply, kWriteOnlyBufferMax, count, false, false, 0, true);
+}
+
+bool WriteAndReadPrinter(TTagSections &settings, const QByteArray &pBufWrite, bool bFromFrame,
+                         QByteArray &pBufRead, int &nBufRead, int nBufMax)
+{
+    if (!CurrentPrinterReachable())
+        return false;
+    return DoWriteAndReadPrinter(settings, g_strPrinterName, HexString::FromBytes(pBufWrite, QString()),
+                                 pBufRead, nBufMax, nBufRead, true, false, kWriteAndReadTimeoutAdd,
+                                 bFromFrame);
+}
+
+} // namespace UsbExchange

@@ -1,0 +1,212 @@
+#include "driver/DeviceTransport.h"
+
+#include "comm/PortLibrary.h"
+#include "comm/PrinterDiscovery.h"
+#include "platform/Trace.h"
+
+#include <QDeadlineTimer>
+#include <QUrl>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace DeviceTransport {
+namespace {
+
+constexpr int kWriteTimeoutMs = 2000;
+constexpr int kConnectTimeoutMs = 3000;
+constexpr int kDefaultSocketPort = 9100;
+const QByteArray kFrameStart("\x1B\x1D\x1E", 3);
+const QByteArray kFrameTail("\x1B\x1D\x1F", 3);
+
+std::atomic<int> g_replyTimeoutMs{kDefaultReplyTimeoutMs};
+
+class TConnection
+{
+public:
+    virtual ~TConnection() = default;
+    virtual bool WriteAll(const QByteArray &data) = 0;
+    // Bytes read (0 or more); `more` false when nothing more will come
+    // (time-out, error or closed connection).
+    virtual int Read(char *buffer, int capacity, int timeoutMs, bool &more) = 0;
+};
+
+class TUsbConnection : public TConnection
+{
+public:
+    explicit TUsbConnection(int handle) : m_handle(handle) {}
+    ~TUsbConnection() override { PortLibrary::CloseUSBPort(m_handle); }
+
+    bool WriteAll(const QByteArray &data) override
+    {
+        const int written = PortLibrary::WritePort(
+            m_handle, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()),
+            kWriteTimeoutMs);
+        return written == data.size();
+    }
+
+    int Read(char *buffer, int capacity, int timeoutMs, bool &more) override
+    {
+        int lastError = 0;
+        const int n = PortLibrary::ReadPort(m_handle, reinterpret_cast<unsigned char *>(buffer),
+                                            capacity, timeoutMs, lastError);
+        more = lastError == 0 && n > 0;
+        return std::max(n, 0);
+    }
+
+private:
+    int m_handle;
+};
+
+class TTcpConnection : public TConnection
+{
+public:
+    explicit TTcpConnection(int fd) : m_fd(fd) {}
+    ~TTcpConnection() override { ::close(m_fd); }
+
+    bool WriteAll(const QByteArray &data) override
+    {
+        const char *p = data.constData();
+        qsizetype left = data.size();
+        while (left > 0) {
+            pollfd pfd{m_fd, POLLOUT, 0};
+            if (::poll(&pfd, 1, kWriteTimeoutMs) <= 0)
+                return false;
+            const ssize_t n = ::send(m_fd, p, size_t(left), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            p += n;
+            left -= n;
+        }
+        return true;
+    }
+
+    int Read(char *buffer, int capacity, int timeoutMs, bool &more) override
+    {
+        pollfd pfd{m_fd, POLLIN, 0};
+        more = false;
+        if (::poll(&pfd, 1, timeoutMs) <= 0)
+            return 0;
+        const ssize_t n = ::recv(m_fd, buffer, size_t(capacity), 0);
+        more = n > 0;
+        return n > 0 ? int(n) : 0;
+    }
+
+private:
+    int m_fd;
+};
+
+std::unique_ptr<TConnection> OpenUsb(const QString &deviceUri)
+{
+    const int index = FindUSBPrinterIndexByPort(deviceUri);
+    const int handle = index < 0 ? -1 : PortLibrary::OpenPrinterUSBPort(index + 1);
+    if (handle == -1)
+        return nullptr;
+    return std::make_unique<TUsbConnection>(handle);
+}
+
+bool ConnectWithTimeout(int fd, const addrinfo *address)
+{
+    const int flags = ::fcntl(fd, F_GETFL);
+    ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+    int rc = ::connect(fd, address->ai_addr, address->ai_addrlen);
+    if (rc != 0 && errno == EINPROGRESS) {
+        pollfd pfd{fd, POLLOUT, 0};
+        int error = 0;
+        socklen_t length = sizeof(error);
+        rc = (::poll(&pfd, 1, kConnectTimeoutMs) == 1
+              && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0)
+                 ? 0 : -1;
+    }
+    ::fcntl(fd, F_SETFL, flags);
+    return rc == 0;
+}
+
+std::unique_ptr<TConnection> OpenSocket(const QUrl &url)
+{
+    const QByteArray host = url.host().toUtf8();
+    const QByteArray port = QByteArray::number(url.port(kDefaultSocketPort));
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *addresses = nullptr;
+    if (host.isEmpty() || ::getaddrinfo(host.constData(), port.constData(), &hints, &addresses) != 0)
+        return nullptr;
+    std::unique_ptr<TConnection> connection;
+    for (addrinfo *a = addresses; a && !connection; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0)
+            continue;
+        if (ConnectWithTimeout(fd, a))
+            connection = std::make_unique<TTcpConnection>(fd);
+        else
+            ::close(fd);
+    }
+    ::freeaddrinfo(addresses);
+    return connection;
+}
+
+std::unique_ptr<TConnection> OpenDevice(const QString &deviceUri)
+{
+    const QUrl url(deviceUri);
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("usb") || scheme == QLatin1String("vusb"))
+        return OpenUsb(deviceUri);
+    if (scheme == QLatin1String("socket"))
+        return OpenSocket(url);
+    PS_TRACE("Stand-in driver: device scheme %s is not supported", qUtf8Printable(scheme));
+    return nullptr;
+}
+
+QByteArray ReadReply(TConnection &connection, int capacity)
+{
+    QByteArray received;
+    QByteArray chunk(capacity, '\0');
+    const QDeadlineTimer deadline(g_replyTimeoutMs.load());
+    bool more = true;
+    while (more && received.size() < capacity && !FrameComplete(received)) {
+        const qint64 remaining = deadline.remainingTime();
+        if (remaining <= 0)
+            break;
+        const int n = connection.Read(chunk.data(), capacity - int(received.size()), int(remaining), more);
+        received.append(chunk.constData(), n);
+    }
+    return received;
+}
+
+} // namespace
+
+bool FrameComplete(const QByteArray &received)
+{
+    const qsizetype start = received.indexOf(kFrameStart);
+    return start >= 0 && received.indexOf(kFrameTail, start + kFrameStart.size()) >= 0;
+}
+
+void SetReplyTimeoutForTests(int milliseconds)
+{
+    g_replyTimeoutMs.store(milliseconds > 0 ? milliseconds : kDefaultReplyTimeoutMs);
+}
+
+bool Exchange(const QString &deviceUri, const QByteArray &request, int capacity, QByteArray &reply)
+{
+    reply.clear();
+    std::unique_ptr<TConnection> connection = OpenDevice(deviceUri);
+    if (!connection || !connection->WriteAll(request))
+        return false;
+    if (capacity <= 0)
+        return true;
+    const QByteArray received = ReadReply(*connection, capacity);
+    const qsizetype start = received.indexOf(kFrameStart);
+    reply = start > 0 ? received.mid(start) : received;
+    return FrameComplete(received) || received.size() >= capacity;
+}
+
+} // namespace DeviceTransport
