@@ -4,25 +4,31 @@
 /* The port-access library: raw access to USB printers (usblp devices and
  * virtual devices). Handles are file descriptors. */
 
+#if defined(__GNUC__)
+#define ZID_IR_EXPORT __attribute__((visibility("default")))
+#else
+#define ZID_IR_EXPORT
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif
 
 /* Fixes the order of the attached USB printers; returns their number. */
-int USBPrintRefresh(void);
+ZID_IR_EXPORT int USBPrintRefresh(void);
 /* Device path of printer `index` (0-based) into buffer (NUL-terminated);
  * *size holds the buffer size. */
-int GetUSBPrintFileName(int index, char *buffer, int *size);
+ZID_IR_EXPORT int GetUSBPrintFileName(int index, char *buffer, int *size);
 /* Port name (a CUPS device URI) and IEEE 1284 device ID of printer `index`. */
-int GetUSBHWID(int index, char *port, int portSize, char *deviceId, int deviceIdSize);
+ZID_IR_EXPORT int GetUSBHWID(int index, char *port, int portSize, char *deviceId, int deviceIdSize);
 /* Opens printer `number` (= index + 1); returns a handle or -1. */
-int OpenPrinterUSBPort(int number);
+ZID_IR_EXPORT int OpenPrinterUSBPort(int number);
 /* Returns the bytes written, or -2 on failure. */
-int WritePort(int handle, const unsigned char *data, int length, int timeoutMs);
+ZID_IR_EXPORT int WritePort(int handle, const unsigned char *data, int length, int timeoutMs);
 /* Returns the bytes read; errno is 0 on success and ETIMEDOUT when the
  * time-out ran out. */
-int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs);
-int CloseUSBPort(int handle);
+ZID_IR_EXPORT int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs);
+ZID_IR_EXPORT int CloseUSBPort(int handle);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,93 @@
+// CUPS backend "vusb": lists the virtual USB printers (no arguments) or
+// sends a job's bytes to the one named by DEVICE_URI.
+#include "backend/VusbClient.h"
+
+#include <cups/backend.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+std::string Quoted(std::string text)
+{
+    for (char &c : text)
+        if (c == '"' || c == '\n' || c == '\r')
+            c = '\'';
+    return "\"" + text + "\"";
+}
+
+int ListPrinters()
+{
+    for (const vusb::TDevice &d : vusb::ListDevices(vusb::DeviceFolder())) {
+        const std::string makeModel = d.make + " " + d.model;
+        std::printf("direct %s %s %s %s \"\"\n", d.uri.c_str(), Quoted(makeModel).c_str(),
+                    Quoted(makeModel).c_str(), Quoted(d.deviceId).c_str());
+    }
+    std::fflush(stdout);
+    return CUPS_BACKEND_OK;
+}
+
+int SendJob(int fd)
+{
+    const char *uri = getenv("DEVICE_URI");
+    if (!uri || !*uri) {
+        std::fprintf(stderr, "ERROR: No device URI given\n");
+        return CUPS_BACKEND_FAILED;
+    }
+    for (const vusb::TDevice &d : vusb::ListDevices(vusb::DeviceFolder())) {
+        if (d.uri != uri)
+            continue;
+        vusb::TConnection connection;
+        if (!connection.Open(d.socketPath, 30000)) {
+            std::fprintf(stderr, "ERROR: Cannot reach the printer at %s\n", uri);
+            return CUPS_BACKEND_RETRY;
+        }
+        std::fprintf(stderr, "INFO: Sending data to the printer\n");
+        static unsigned char buf[65536];
+        for (;;) {
+            const ssize_t n = read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                std::fprintf(stderr, "ERROR: Cannot read the print data: %s\n", std::strerror(errno));
+                return CUPS_BACKEND_FAILED;
+            }
+            if (n == 0)
+                break;
+            if (!connection.Write(buf, size_t(n))) {
+                std::fprintf(stderr, "ERROR: The printer did not take the data\n");
+                return CUPS_BACKEND_FAILED;
+            }
+        }
+        std::fprintf(stderr, "INFO: Ready to print\n");
+        return CUPS_BACKEND_OK;
+    }
+    std::fprintf(stderr, "ERROR: The printer %s is not connected\n", uri);
+    return CUPS_BACKEND_RETRY;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc == 1)
+        return ListPrinters();
+    if (argc < 6 || argc > 7) {
+        std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
+        return CUPS_BACKEND_FAILED;
+    }
+    int fd = 0;
+    if (argc == 7 && (fd = open(argv[6], O_RDONLY | O_CLOEXEC)) < 0) {
+        std::fprintf(stderr, "ERROR: Cannot open %s: %s\n", argv[6], std::strerror(errno));
+        return CUPS_BACKEND_FAILED;
+    }
+    const int status = SendJob(fd);
+    if (fd > 0)
+        close(fd);
+    return status;
+}

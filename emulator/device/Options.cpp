@@ -1,0 +1,119 @@
+#include "device/Options.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace emu {
+
+namespace {
+
+bool ToInt(const std::string &text, int &value, int minimum)
+{
+    char *end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < minimum || v > 1000000000L)
+        return false;
+    value = int(v);
+    return true;
+}
+
+bool ToSeconds(const std::string &text, double &value)
+{
+    char *end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0' || !(v >= 0) || v > 1e6)
+        return false;
+    value = v;
+    return true;
+}
+
+} // namespace
+
+bool ParseFault(const std::string &spec, TFaults &f)
+{
+    const size_t eq = spec.find('=');
+    const std::string name = spec.substr(0, eq);
+    const std::string arg = eq == std::string::npos ? std::string() : spec.substr(eq + 1);
+    if (name == "delay")
+        return ToInt(arg, f.delayMs, 0);
+    if (name == "truncate")
+        return ToInt(arg, f.truncate, 0);
+    if (eq != std::string::npos)
+        return false;
+    struct TFlag { const char *name; bool TFaults::*field; };
+    static const TFlag kFlags[] = {
+        {"no-reply", &TFaults::noReply},   {"garbage", &TFaults::garbage},
+        {"drop", &TFaults::drop},          {"busy", &TFaults::busy},
+        {"no-ink-box", &TFaults::noInkBox}, {"bad-crc", &TFaults::badCrc},
+        {"bad-zlib", &TFaults::badZlib},   {"zero-length", &TFaults::zeroLength},
+        {"menu-split", &TFaults::menuSplit}, {"huge-size", &TFaults::hugeSize},
+    };
+    for (const TFlag &flag : kFlags) {
+        if (name == flag.name) {
+            f.*flag.field = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string opt = argv[i];
+        if (opt == "--help" || opt == "-h") {
+            error = "help";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = "missing value after " + opt;
+            return false;
+        }
+        const std::string v = argv[++i];
+        bool ok = true;
+        if (opt == "--vusb") o.vusbPath = v;
+        else if (opt == "--scheme") o.schemes.push_back(v);
+        else if (opt == "--menu") o.menuPath = v;
+        else if (opt == "--model") o.model = v;
+        else if (opt == "--device-id") o.deviceId = v;
+        else if (opt == "--tcp") o.tcp = v;
+        else if (opt == "--state") o.statePath = v;
+        else if (opt == "--log") o.logPath = v;
+        else if (opt == "--fault") ok = ParseFault(v, o.faults);
+        else if (opt == "--clean-seconds") ok = ToSeconds(v, o.cleanSeconds);
+        else if (opt == "--change-seconds") ok = ToSeconds(v, o.changeSeconds);
+        else if (opt == "--measure-ms") ok = ToInt(v, o.measureMs, 0);
+        else if (opt == "--ink-black") ok = ToInt(v, o.inkBlack, 0) && o.inkBlack <= 100;
+        else if (opt == "--ink-red") ok = ToInt(v, o.inkRed, 0) && o.inkRed <= 100;
+        else {
+            error = "unknown option " + opt;
+            return false;
+        }
+        if (!ok) {
+            error = "bad value for " + opt + ": " + v;
+            return false;
+        }
+    }
+    if (o.vusbPath.empty() && o.tcp.empty()) {
+        error = "give --vusb SOCKET or --tcp HOST:PORT";
+        return false;
+    }
+    if (o.schemes.empty()) {
+        error = "give at least one --scheme FILE";
+        return false;
+    }
+    return true;
+}
+
+const char *UsageText()
+{
+    return "usage: printer-emulator --vusb SOCKET --scheme FILE [--scheme FILE ...]\n"
+           "         [--menu FILE] [--model NAME] [--device-id ID] [--tcp HOST:PORT]\n"
+           "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
+           "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
+           "         [--ink-black PCT] [--ink-red PCT]\n"
+           "faults: no-reply delay=MS garbage truncate=N drop busy no-ink-box\n"
+           "        bad-crc bad-zlib zero-length menu-split huge-size\n";
+}
+
+} // namespace emu

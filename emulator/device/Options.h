@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace emu {
+
+// Faults the emulated printer injects so that error paths can be tested.
+struct TFaults
+{
+    bool noReply = false;     // no-reply: frames are obeyed, never answered
+    int delayMs = 0;          // delay=MS: every reply becomes ready MS later
+    bool garbage = false;     // junk bytes before each reply
+    int truncate = -1;        // truncate=N: replies cut to N bytes
+    bool drop = false;        // close each connection after its first request
+    bool busy = false;        // port status 1F
+    bool noInkBox = false;    // port status 39
+    bool badCrc = false;      // model query answered with a wrong CRC-32
+    bool badZlib = false;     // menu block carries a broken zlib stream
+    bool zeroLength = false;  // menu reply announces length 0
+    bool menuSplit = false;   // menu header and block on separate reads
+    bool hugeSize = false;    // menu block claims an unpacked size of 4 GiB
+};
+
+struct TOptions
+{
+    std::string vusbPath;
+    std::vector<std::string> schemes;
+    std::string menuPath;
+    std::string model;
+    std::string deviceId;
+    std::string tcp;            // HOST:PORT
+    std::string statePath;
+    std::string logPath;
+    TFaults faults;
+    double cleanSeconds = 10;
+    double changeSeconds = 15;
+    int measureMs = 2000;
+    int inkBlack = -1;          // -1: keep the stored level
+    int inkRed = -1;
+};
+
+bool ParseFault(const std::string &spec, TFaults &faults);
+bool ParseOptions(int argc, char **argv, TOptions &options, std::string &error);
+const char *UsageText();
+
+} // namespace emu

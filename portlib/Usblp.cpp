@@ -1,0 +1,107 @@
+// usblp character devices. Reviewed against the kernel driver
+// (drivers/usb/class/usblp.c); no USB printer exists on the build machines,
+// so this path is not exercised by the tests.
+#include "Transport.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <linux/ioctl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+// Not in the system headers: the buffer receives the device ID with its
+// 2-byte big-endian length prefix, which counts itself.
+#define LPIOC_GET_DEVICE_ID(len) _IOC(_IOC_READ, 'P', 1, len)
+
+namespace zid::usblp {
+
+namespace {
+constexpr const char *kFolder = "/dev/usb";
+constexpr int kIdBufferSize = 1024;
+} // namespace
+
+std::vector<std::string> ListDevices()
+{
+    std::vector<std::pair<unsigned, std::string>> found;
+    if (DIR *dir = opendir(kFolder)) {
+        while (dirent *e = readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name.size() < 3 || name.compare(0, 2, "lp") != 0
+                || name.find_first_not_of("0123456789", 2) != std::string::npos)
+                continue;
+            const std::string path = std::string(kFolder) + "/" + name;
+            struct stat st {};
+            if (stat(path.c_str(), &st) == 0 && S_ISCHR(st.st_mode))
+                found.emplace_back(minor(st.st_rdev), path);
+        }
+        closedir(dir);
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto &entry : found)
+        paths.push_back(entry.second);
+    return paths;
+}
+
+bool ReadDeviceId(const std::string &path, std::string &deviceId)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;   // EBUSY while another program has it open
+    unsigned char buf[kIdBufferSize] = {};
+    const int r = ioctl(fd, LPIOC_GET_DEVICE_ID(kIdBufferSize), buf);
+    close(fd);
+    if (r < 0)
+        return false;
+    const int length = std::clamp((buf[0] << 8) | buf[1], 2, kIdBufferSize);
+    deviceId.assign(reinterpret_cast<const char *>(buf + 2), size_t(length - 2));
+    deviceId.resize(std::min(deviceId.size(), deviceId.find('\0')));
+    return true;
+}
+
+// usblp with O_NONBLOCK queues one bulk-OUT transfer per write and answers
+// EAGAIN while it is in flight; POLLOUT reports the transfer complete.
+int Write(int fd, const unsigned char *data, int length, int timeoutMs)
+{
+    const int64_t deadline = NowMs() + std::max(timeoutMs, 0);
+    int written = 0;
+    while (written < length) {
+        const ssize_t n = write(fd, data + written, size_t(length - written));
+        if (n > 0) {
+            written += int(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            break;
+        if (!WaitFor(fd, POLLOUT, deadline))
+            break;
+    }
+    return written > 0 || length == 0 ? written : -2;
+}
+
+// usblp answers EAGAIN until a bulk-IN transfer completed; POLLIN reports it.
+int Read(int fd, unsigned char *buffer, int capacity, int timeoutMs)
+{
+    const int64_t deadline = NowMs() + std::max(timeoutMs, 0);
+    for (;;) {
+        const ssize_t n = read(fd, buffer, size_t(capacity));
+        if (n > 0) {
+            errno = 0;
+            return int(n);
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR)
+            return 0;   // errno tells (EINVAL on a one-way printer, ENODEV when unplugged)
+        if (NowMs() >= deadline || !WaitFor(fd, POLLIN, deadline)) {
+            errno = ETIMEDOUT;
+            return 0;
+        }
+    }
+}
+
+} // namespace zid::usblp

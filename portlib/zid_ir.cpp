@@ -1,0 +1,95 @@
+// The seven port functions over usblp and virtual devices.
+#include "zid_ir.h"
+
+#include "Transport.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::mutex g_mutex;
+std::vector<zid::TDevice> g_devices;   // the order fixed by USBPrintRefresh
+bool g_refreshed = false;
+
+bool DeviceAt(int index, zid::TDevice &device)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!g_refreshed) {
+        g_devices = zid::EnumerateDevices();
+        g_refreshed = true;
+    }
+    if (index < 0 || size_t(index) >= g_devices.size())
+        return false;
+    device = g_devices[size_t(index)];
+    return true;
+}
+
+// NUL-terminated copy, cut to the buffer; an empty text when nothing fits.
+void CopyText(const std::string &text, char *buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return;
+    const size_t n = std::min(text.size(), size_t(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+}
+
+} // namespace
+
+extern "C" {
+
+ZID_IR_EXPORT int USBPrintRefresh(void)
+{
+    std::vector<zid::TDevice> devices = zid::EnumerateDevices();
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_devices = std::move(devices);
+    g_refreshed = true;
+    return int(g_devices.size());
+}
+
+ZID_IR_EXPORT int GetUSBPrintFileName(int index, char *buffer, int *size)
+{
+    zid::TDevice device;
+    const bool found = DeviceAt(index, device);
+    if (size)
+        CopyText(found ? device.path : std::string(), buffer, *size);
+    return found ? 1 : 0;
+}
+
+ZID_IR_EXPORT int GetUSBHWID(int index, char *port, int portSize, char *deviceId, int deviceIdSize)
+{
+    zid::TDevice device;
+    const bool found = DeviceAt(index, device);
+    CopyText(found ? device.port : std::string(), port, portSize);
+    CopyText(found ? device.deviceId : std::string(), deviceId, deviceIdSize);
+    return found ? 1 : 0;
+}
+
+ZID_IR_EXPORT int OpenPrinterUSBPort(int number)
+{
+    zid::TDevice device;
+    if (!DeviceAt(number - 1, device))
+        return -1;
+    return zid::OpenDevice(device.path);
+}
+
+ZID_IR_EXPORT int WritePort(int handle, const unsigned char *data, int length, int timeoutMs)
+{
+    return zid::WriteDevice(handle, data, length, timeoutMs);
+}
+
+ZID_IR_EXPORT int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs)
+{
+    return zid::ReadDevice(handle, buffer, capacity, timeoutMs);
+}
+
+ZID_IR_EXPORT int CloseUSBPort(int handle)
+{
+    return handle >= 0 && close(handle) == 0 ? 1 : 0;
+}
+
+} // extern "C"
