@@ -1,5 +1,7 @@
 #include "platform/Codepage.h"
 
+#include <QStringDecoder>
+
 #include <QtEndian>
 
 #include <atomic>
@@ -228,8 +230,13 @@ QString DecodeText(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
         return Utf16LeToString(bytes.mid(2));
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        // Only the first mark is the byte-order mark; a second one is text
+        // (QString::fromUtf8 would drop it too, so reading and rewriting
+        // the file would not see the same text).
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+        return utf8.decode(QByteArrayView(bytes).sliced(3));
+    }
     return DecodeAnsi(bytes);
 }
 

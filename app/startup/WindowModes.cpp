@@ -3,9 +3,12 @@
 // normal mode). The window created here is the main window: when it closes,
 // the message loop ends.
 
+#include "app/startup/ProductionServices.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
 
+#include "ui/main/AboutBox.h"
+#include "ui/main/HeadSNForm.h"
 #include "ui/main/MainView2.h"
 #include "ui/main/SetItem.h"
 
@@ -37,7 +40,10 @@ void RunSingleItemMode(TStartup &startup)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    // Created with the item dialog, for the head-change guide; not shown.
+    new THeadSNForm(dialog);
     BringToFront(dialog);
+    AboutWindow();   // step 15: the about window, never shown
 }
 
 void RunMainViewMode(TStartup &startup)
@@ -53,4 +59,14 @@ void RunMainViewMode(TStartup &startup)
     QObject::connect(view, &QObject::destroyed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     BringToFront(view);
+    AboutWindow();   // step 15: the about window, never shown
+}
+
+// The main view is created, not shown, and lives as long as the about
+// window (until the process ends).
+void CreateWindowsBeforeMenuError()
+{
+    auto *view = new TfrmMainView2(AboutWindow());
+    view->setWindowFlag(Qt::Window);
+    view->hide();
 }

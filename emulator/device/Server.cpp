@@ -202,6 +202,10 @@ void TServer::Accept(int listener, bool vusb)
     auto c = std::make_unique<TConnection>();
     c->fd = fd;
     c->vusb = vusb;
+    if (vusb) {
+        c->session.out = std::move(m_unreadUsbReplies);
+        m_unreadUsbReplies.clear();
+    }
     m_connections.push_back(std::move(c));
 }
 
@@ -379,6 +383,10 @@ void TServer::CloseDead(TTime now)
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if ((*it)->dead) {
             m_printer.Close((*it)->session, now);
+            if ((*it)->vusb) {
+                auto &out = (*it)->session.out;
+                m_unreadUsbReplies.insert(m_unreadUsbReplies.end(), out.begin(), out.end());
+            }
             close((*it)->fd);
             it = m_connections.erase(it);
         } else {

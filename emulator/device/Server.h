@@ -4,6 +4,7 @@
 #include "device/TransferLog.h"
 
 #include <csignal>
+#include <deque>
 #include <memory>
 #include <string>
 #include <sys/types.h>
@@ -59,6 +60,10 @@ private:
     std::string m_vusbPath;
     ino_t m_vusbInode = 0;
     std::vector<std::unique_ptr<TConnection>> m_connections;
+    // Replies still in the printer's output buffer when the last USB handle
+    // closed: a USB printer keeps them for the next open, as the read of a
+    // menu sent after its length relies on.
+    std::deque<TChunk> m_unreadUsbReplies;
 };
 
 } // namespace emu

@@ -149,3 +149,19 @@ TEST_F(IniWrite, DirectoryInTheWayIsNotReplaced)
 }
 
 } // namespace
+
+namespace {
+
+// A UTF-8 file whose text begins with further byte-order marks after the
+// real one: a value written to it must still be there when the file is
+// read again (found by fuzzing).
+TEST_F(IniWrite, ValueWrittenBehindExtraByteOrderMarksReadsBack)
+{
+    Put(QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF[Fuzz]\r\nA=1\r\n"));
+    TIniFile ini(Path());
+    ASSERT_TRUE(ini.WriteString("Fuzz", "A", "2"));
+    EXPECT_EQ(TIniFile(Path()).ReadString("Fuzz", "A", "-"), ini.ReadString("Fuzz", "A", "-"));
+    EXPECT_EQ(TIniFile(Path()).ReadString("Fuzz", "A", "-"), "2");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+// Step 14 of start-up for the silent run modes: the values export (101)
+// and the menu refresh (102). No window is shown; the about window is the
+// main window and the owner of the error boxes. Also how boxes are shown
+// when the silent modes run without a display.
+
+#include "app/startup/SilentModes.h"
+
+#include "app/startup/RunModes.h"
+#include "app/startup/Startup.h"
+
+#include "app/base/AppState.h"
+#include "app/base/GlobalString.h"
+#include "platform/MessageBox.h"
+#include "platform/Trace.h"
+#include "scheme/SchemeLoadError.h"
+#include "scheme/SchemeOptions2.h"
+#include "ui/main/AboutBox.h"
+#include "ui/main/Waiting.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+void ReportMessageBoxesWithoutDisplay()
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        return;
+    MessageBox::SetInterceptor([](const MessageBox::Request &request) {
+        QString text = request.Text;
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        std::fprintf(stderr, "printer-settings: %s: %s\n", qUtf8Printable(request.Caption),
+                     qUtf8Printable(text));
+        std::fflush(stderr);
+        for (const MessageBox::Button answer : {MessageBox::Cancel, MessageBox::No, MessageBox::Abort,
+                                                MessageBox::Ok, MessageBox::Ignore,
+                                                MessageBox::Retry, MessageBox::Yes}) {
+            if (request.Buttons & answer)
+                return int(answer);
+        }
+        return int(MessageBox::Ok);
+    });
+}
+
+void RunExportMode(TStartup &startup)
+{
+    AboutWindow();
+    if (g_SchemeOptions)
+        g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport);
+    startup.RequestTermination();
+}
+
+void RunMenuRefreshMode(TStartup &startup)
+{
+    const int version = g_SchemeOptions ? g_SchemeOptions->GlobalInfos().MenuVersion : 0;
+    if (version == 0)
+        PS_TRACE("出現嚴重錯誤，2版菜單不需要從打印機讀取！");
+    AboutWindow();
+    startup.RequestTermination();
+    if (!g_bMenuDownloaded && version == 1) {
+        InstallMenuDownloadWaiting();
+        try {
+            g_SchemeOptions->GetPrinterMenuResources();
+        } catch (const TSchemeLoadError &error) {
+            MessageBox::Show(g_GlobalString.ErrorTitle, error.Message(), MessageBox::Icon::Error,
+                             MessageBox::Ok, AboutWindow());
+            return;
+        }
+    }
+    if (!QFileInfo::exists(g_strMenuFile))
+        startup.ShowReadPrinterFailRetry();
+}

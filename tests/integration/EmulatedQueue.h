@@ -1,0 +1,65 @@
+#pragma once
+
+// An emulated printer with its CUPS queue, started with
+// scripts/emulated-printer on the private server (CUPS_SERVER), and the
+// program run against it. Everything lives in a private folder of the test:
+// the virtual-device folder and the runtime folder that holds the work
+// folder "Quillory Printer/". The queue and the emulator are stopped when
+// the object goes away.
+
+#include <QByteArray>
+#include <QMap>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+struct TProgramRun
+{
+    int ExitCode = -1;
+    bool Finished = false;
+    QString StandardOutput;
+    QString StandardError;
+};
+
+class TEmulatedQueues
+{
+public:
+    TEmulatedQueues();
+    ~TEmulatedQueues();
+    TEmulatedQueues(const TEmulatedQueues &) = delete;
+    TEmulatedQueues &operator=(const TEmulatedQueues &) = delete;
+
+    // Empty when the private CUPS server answers; else why the test cannot run.
+    static QString Unavailable();
+
+    // Starts an emulated printer of the sample model and its queue; returns
+    // the queue name (tag + a suffix unique to this run), empty on failure.
+    QString Start(const QString &tag, const QString &model, const QStringList &emulatorOptions = {});
+    void Stop(const QString &name);
+
+    // Transfers the printer of that queue received (hex pairs).
+    QStringList Received(const QString &name) const;
+    int CountReceived(const QString &name, const QString &hexPairs) const;
+
+    // The environment of the program: private runtime folder, the queue's
+    // server, devices and driver folder; no display.
+    QProcessEnvironment ProgramEnvironment() const;
+    // Runs printer-settings with the arguments and waits for its end.
+    TProgramRun RunProgram(const QStringList &arguments, int timeoutMs = 60000) const;
+    // The same for another executable of the build (printer-settings-cli).
+    TProgramRun RunTool(const QString &executable, const QStringList &arguments,
+                        int timeoutMs = 60000) const;
+
+    QString WorkFolder() const;   // ends with "/"
+    QByteArray ReadWorkFile(const QString &fileName) const;
+    QString LastError() const { return m_Error; }
+
+private:
+    bool RunScript(const QStringList &arguments, QString &output);
+
+    QTemporaryDir m_Dir;
+    QStringList m_Names;
+    QMap<QString, QString> m_Logs;   // queue name -> emulator log
+    QString m_Error;
+};

@@ -1,0 +1,239 @@
+// The main view and the item dialog against an emulated RV-218 behind a
+// queue of the private CUPS server: values read over USB, a value written
+// through the driver data channel, a 24-bit mask, a busy printer.
+
+#include "EmulatedQueue.h"
+#include "UiTestSupport.h"
+
+#include "app/base/AppState.h"
+#include "app/base/GlobalString.h"
+#include "platform/SingleInstance.h"
+#include "scheme/SchemeOptions2.h"
+#include "tests/support/TestEnvironment.h"
+#include "ui/main/MainView2.h"
+#include "ui/main/MainViewGeometry.h"
+#include "ui/main/SetItem.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStringDecoder>
+
+#include <gtest/gtest.h>
+
+using namespace uitest;
+
+namespace {
+
+// The shipped RV-218 scheme, its text changed by `edit`, written as the
+// UTF-16 file the driver installs.
+QString WriteScheme(const QString &path, const std::function<void(QString &)> &edit)
+{
+    QFile source(testsupport::sourcePath(QStringLiteral("resources/drivers/3/RV-218_Settings.Dat")));
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    QStringDecoder decode(QStringDecoder::Utf16LE);
+    QString text = decode(source.readAll().mid(2));
+    edit(text);
+    QFile target(path);
+    if (!target.open(QIODevice::WriteOnly))
+        return QString();
+    target.write("\xFF\xFE");
+    target.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    return path;
+}
+
+// The sensors mask of the advanced page with 24 flags instead of 8.
+void TwentyFourSensors(QString &text)
+{
+    QStringList entries;
+    for (int i = 0; i < 24; ++i)
+        entries.append(QStringLiteral("%1=Sensor %2").arg(i).arg(i + 1));
+    const QString rule = entries.join(QStringLiteral("\\r"));
+    const int section = text.indexOf(QStringLiteral("[AdvanceItem03]"));
+    const int next = text.indexOf(QStringLiteral("\n["), section);
+    QString body = text.mid(section, next - section);
+    body.replace(QRegularExpression(QStringLiteral("Rule\\.(CN|CHT|EN|JP)=[^\\r\\n]*")),
+                 QStringLiteral("Rule.\\1=") + rule);
+    text.replace(section, next - section, body);
+}
+
+class EmulatorGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static const bool strings = [] {
+            InitializeGlobalStrings();
+            return true;
+        }();
+        (void)strings;
+        m_Queue = QStringLiteral("ui-emu-%1").arg(QCoreApplication::applicationPid());
+    }
+
+    // Emulator on the scheme with 24 sensors; the program on `programEdit`
+    // of the same scheme.
+    bool Start(const QStringList &faults = {},
+               const std::function<void(QString &)> &programEdit = [](QString &) {})
+    {
+        const QString emulatorScheme =
+            WriteScheme(m_Printer.Folder() + QStringLiteral("/printer.Dat"), TwentyFourSensors);
+        const QString programScheme =
+            WriteScheme(m_Printer.Folder() + QStringLiteral("/program.Dat"), [&](QString &text) {
+                TwentyFourSensors(text);
+                programEdit(text);
+            });
+        QString why;
+        if (emulatorScheme.isEmpty() || programScheme.isEmpty()
+            || !m_Printer.Start(m_Queue, emulatorScheme, faults, why)) {
+            m_Why = why;
+            return false;
+        }
+        LoadScheme(programScheme);
+        ResetState(m_Queue, 0);
+        return true;
+    }
+
+    std::unique_ptr<TfrmSetItem> OpenItem(uint8_t page, int index)
+    {
+        g_byPage = page;
+        g_iItemIndex = index;
+        auto dialog = std::make_unique<TfrmSetItem>();
+        dialog->show();
+        return dialog;
+    }
+
+    QString m_Queue;
+    QString m_Why;
+    TMessageRecorder m_Boxes;
+    TEmulatedQueue m_Printer;
+};
+
+#define START_OR_SKIP(...)                                                                     \
+    if (!Start(__VA_ARGS__))                                                                   \
+    GTEST_SKIP() << m_Why.toStdString()
+
+QByteArray Frame(const char *hex)
+{
+    return QByteArray::fromHex(hex);
+}
+
+} // namespace
+
+TEST_F(EmulatorGuiTest, MainViewShowsTheValuesThePrinterHolds)
+{
+    // The program asks for item 2 under an id the printer does not know.
+    START_OR_SKIP({}, [](QString &text) {
+        const int section = text.indexOf(QStringLiteral("[BaseItem02]"));
+        const int at = text.indexOf(QStringLiteral("GetInstruction="), section);
+        text.replace(at, QStringLiteral("GetInstruction=51").size(), QStringLiteral("GetInstruction=7E"));
+    });
+    g_byPage = 100;
+    TfrmMainView2 view;
+    ASSERT_FALSE(view.CreateFailed());
+    EXPECT_FALSE(m_Boxes.Shown(g_GlobalString.ReadTimeout));
+    EXPECT_EQ(view.SlotValue(1)->text(), g_GlobalString.CurrentValue + QStringLiteral("1/6 inch"));
+    const int n = g_SchemeOptions->GetItemLength(100);
+    ASSERT_GE(n, 10);
+    for (int i = 0; i < qMin(n, 15); ++i) {
+        TSettingItem item;
+        g_SchemeOptions->GetItem(100, i, item);
+        if (i == 1) {
+            EXPECT_EQ(item.ValueCurrent, kNotReadMarker);
+            EXPECT_TRUE(view.SlotValue(i + 1)->text().isEmpty());
+            continue;
+        }
+        const QString title = g_SchemeOptions->GetTitleFromValue(100, i, item.ValueCurrent);
+        EXPECT_FALSE(title.isEmpty()) << i;
+        EXPECT_EQ(view.SlotValue(i + 1)->text(),
+                  MainViewGeometry::ValueCaption(title, g_GlobalString.CurrentValue))
+            << i;
+    }
+    // One page get for all items, in list order.
+    const QByteArrayList received = m_Printer.Received();
+    ASSERT_FALSE(received.isEmpty());
+    EXPECT_TRUE(received.last().startsWith(Frame("1B1D1E0503")));
+    EXPECT_EQ(uint8_t(received.last().at(5)), n);
+}
+
+TEST_F(EmulatorGuiTest, SetWritesTheChosenValueAndReadsItBack)
+{
+    START_OR_SKIP();
+    // Base item 4, print speed: High speed, Normal (the printer's value), Quiet.
+    TSettingItem item;
+    g_SchemeOptions->GetItem(100, 4, item);
+    ASSERT_EQ(item.RuleValues.RuleTitle.size(), 3);
+    auto dialog = OpenItem(100, 4);
+    EXPECT_EQ(dialog->RadioIndex(), 1);
+    dialog->rg1Buttons->button(2)->click();
+    dialog->btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});
+    EXPECT_FALSE(dialog->isVisible());
+    const QByteArray expected = Frame("1B1D1E05011B1D1F") + QByteArray::fromHex(item.SetInstruction.toLatin1())
+        + char(item.RuleValues.RuleValue.at(2)) + Frame("1B1D1F 1B1D1E05021B1D1F");
+    EXPECT_TRUE(m_Printer.Received().contains(expected));
+
+    m_Boxes.Clear();
+    auto again = OpenItem(100, 4);
+    EXPECT_EQ(again->RadioIndex(), 2);
+    EXPECT_TRUE(m_Boxes.Boxes.isEmpty());
+}
+
+TEST_F(EmulatorGuiTest, MaskRowsZeroAndTwentyThreeAreSentAs800001)
+{
+    START_OR_SKIP();
+    auto dialog = OpenItem(0, 2);
+    ASSERT_EQ(dialog->lst2->count(), 24);
+    ASSERT_EQ(dialog->lst2->selectionMode(), QAbstractItemView::MultiSelection);
+    // The printer holds its default FC 00 00: rows 0 to 5.
+    EXPECT_EQ(dialog->ValueIndex(), 0xFC0000);
+    EXPECT_EQ(dialog->lst2->selectedItems().size(), 6);
+    dialog->lst2->clearSelection();
+    dialog->lst2->item(0)->setSelected(true);
+    dialog->lst2->item(23)->setSelected(true);
+    EXPECT_EQ(dialog->ValueIndex(), 0x800001);
+    dialog->btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});
+    EXPECT_TRUE(m_Printer.Received().contains(
+        Frame("1B1D1E05011B1D1F 1B1D1E0362 800001 1B1D1F 1B1D1E05021B1D1F")));
+}
+
+TEST_F(EmulatorGuiTest, BusyPrinterKeepsTheDialogOpenOnCancel)
+{
+    START_OR_SKIP({QStringLiteral("--fault"), QStringLiteral("busy")});
+    auto dialog = OpenItem(100, 4);
+    m_Boxes.Clear();
+    dialog->btnCancelClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.WaitingForPrinterWork});
+    EXPECT_EQ(m_Boxes.Boxes.value(0).IconKind, MessageBox::Icon::Error);
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(EmulatorGuiTest, SecondStartEndsWhileAMainViewIsOpen)
+{
+    START_OR_SKIP();
+    const QString program = testsupport::binPath(QStringLiteral("printer-settings"));
+    QProcess first;
+    first.start(program, {m_Queue});
+    ASSERT_TRUE(first.waitForStarted());
+    // The main view holds the lock once it exists.
+    for (int i = 0; i < 200 && !TSingleInstance::AnotherMainViewRuns(); ++i)
+        first.waitForFinished(100);
+    ASSERT_TRUE(TSingleInstance::AnotherMainViewRuns());
+    ASSERT_EQ(first.state(), QProcess::Running);
+
+    QProcess second;
+    second.start(program, {m_Queue});
+    EXPECT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(first.state(), QProcess::Running);
+
+    first.terminate();
+    first.waitForFinished(5000);
+}

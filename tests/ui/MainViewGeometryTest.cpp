@@ -1,0 +1,116 @@
+#include "ui/main/MainViewGeometry.h"
+
+#include "scheme/SchemeTypes.h"
+
+#include <gtest/gtest.h>
+
+using namespace MainViewGeometry;
+
+namespace {
+const QSize kIcon(46, 38);
+}
+
+TEST(MainViewGeometry, PageCycleVisitsBaseMaintenanceAdvanced)
+{
+    uint8_t next = 0;
+    ASSERT_TRUE(NextPage(100, next));
+    EXPECT_EQ(next, 99);
+    ASSERT_TRUE(NextPage(99, next));
+    EXPECT_EQ(next, 0);
+    ASSERT_TRUE(NextPage(0, next));
+    EXPECT_EQ(next, 100);
+    for (uint8_t other : {uint8_t(1), uint8_t(101), uint8_t(128), uint8_t(255)})
+        EXPECT_FALSE(NextPage(other, next)) << int(other);
+}
+
+TEST(MainViewGeometry, SlotsFillTwoColumnsOfStandardIcons)
+{
+    struct Case { int slot; int left; int top; bool movesGroup; };
+    // Buttons are 52 x 44, rows 57 pixels apart, starting at 15.
+    const Case cases[] = {
+        {0, 12, 15, false}, {1, 210, 15, true}, {2, 12, 72, false},
+        {3, 210, 72, true}, {14, 12, 7 * 57 + 15, false},
+    };
+    for (const Case &c : cases) {
+        const TSlotPlace place = SlotPlace(c.slot, 15, PageCode::Base, kIcon);
+        EXPECT_EQ(place.Button, QRect(c.left, c.top, 52, 44)) << c.slot;
+        EXPECT_EQ(place.MovesSwitchGroup, c.movesGroup) << c.slot;
+    }
+}
+
+TEST(MainViewGeometry, WideGlyphsStayInTheLeftColumn)
+{
+    const TSlotPlace place = SlotPlace(1, 4, PageCode::Base, QSize(60, 38));
+    EXPECT_EQ(place.Button, QRect(12, 15, 66, 44));
+    EXPECT_FALSE(place.MovesSwitchGroup);
+}
+
+TEST(MainViewGeometry, LastItemOfEvenMaintenancePageGetsOwnRow)
+{
+    // Four items: slot 3 is odd and last, so it moves to the left of row 2.
+    EXPECT_EQ(SlotPlace(3, 4, PageCode::Maintenance, kIcon).Button, QRect(12, 2 * 57 + 15, 52, 44));
+    // Other pages and odd counts keep the two-column order.
+    EXPECT_EQ(SlotPlace(3, 4, PageCode::Base, kIcon).Button, QRect(210, 72, 52, 44));
+    EXPECT_EQ(SlotPlace(3, 5, PageCode::Maintenance, kIcon).Button, QRect(210, 72, 52, 44));
+    EXPECT_EQ(SlotPlace(4, 5, PageCode::Maintenance, kIcon).Button, QRect(12, 129, 52, 44));
+}
+
+TEST(MainViewGeometry, LabelsSitBesideTheButton)
+{
+    const QRect button(210, 72, 52, 44);
+    const QRect title = TitlePlace(button, QSize(80, 14));
+    EXPECT_EQ(title, QRect(272, 75, 80, 14));
+    EXPECT_EQ(ValuePlace(title), QRect(272, 94, 130, 50));
+}
+
+TEST(MainViewGeometry, WindowHeightPerPage)
+{
+    int height = 0;
+    ASSERT_TRUE(PageOuterHeight(PageCode::Maintenance, 4, 57, height));
+    EXPECT_EQ(height, 57 * 3 + 110);   // (4 + 2) div 2 rows
+    ASSERT_TRUE(PageOuterHeight(PageCode::Maintenance, 5, 57, height));
+    EXPECT_EQ(height, 57 * 3 + 110);
+    ASSERT_TRUE(PageOuterHeight(PageCode::Advance, 5, 57, height));
+    EXPECT_EQ(height, 57 * 3 + 110);   // (5 + 1) div 2 rows
+    ASSERT_TRUE(PageOuterHeight(PageCode::Advance, 0, 57, height));
+    EXPECT_EQ(height, 110);
+    EXPECT_FALSE(PageOuterHeight(PageCode::Base, 8, 57, height));
+}
+
+TEST(MainViewGeometry, ValueCaptionCutsBeforeBracket)
+{
+    const QString current = QStringLiteral("Current :");
+    struct Case { const char *title; const char *caption; };
+    const Case cases[] = {
+        {"ON", "Current :ON"},
+        {"12\t (4.23mm)", "Current :12\t "},
+        {"1/6 (4.23mm) (x)", "Current :1/6 "},
+        {"(no blank)", "Current :(no blank)"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(ValueCaption(QString::fromUtf8(c.title), current), QString::fromUtf8(c.caption))
+            << c.title;
+}
+
+TEST(MainViewGeometry, InkPrefixIsCaseSensitive)
+{
+    EXPECT_TRUE(IsInkIcon(QStringLiteral("Ink_Clean")));
+    EXPECT_TRUE(IsInkIcon(QStringLiteral("Ink")));
+    EXPECT_FALSE(IsInkIcon(QStringLiteral("INK_CLEAN")));
+    EXPECT_FALSE(IsInkIcon(QStringLiteral("01_LINE_SPACING")));
+}
+
+TEST(MainViewGeometry, PortEntriesAreShortened)
+{
+    const struct { const char *entry; const char *shown; } cases[] = {
+        {"Quillory RV-218 - USB001", "USB001"},
+        {"Quillory RV-218 - USB0012345", "USB001"},
+        {"Quillory RV-218 - vusb://Quillory/RV-218?serial=E1", "Quillory RV-218"},
+        {"Quillory IJ-700 - usb://Quillory/IJ-700", "Quillory IJ-700"},
+        {"LPT1", "LPT1"},
+        {"COM1", "COM1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ShortPortEntry(QString::fromUtf8(c.entry)), QString::fromUtf8(c.shown)) << c.entry;
+}

@@ -1,0 +1,85 @@
+#include "ui/main/HeadSNForm.h"
+
+#include "app/base/AppState.h"
+#include "app/base/GlobalString.h"
+#include "platform/MessageBox.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+THeadSNForm::THeadSNForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("HeadSNForm"));
+    CreateControls();
+    FormCreate();
+}
+
+void THeadSNForm::CreateControls()
+{
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(279, 84);
+
+    edtSN = new QLineEdit(this);
+    edtSN->setObjectName(QStringLiteral("edtSN"));
+    edtSN->setGeometry(19, 14, 241, 21);
+
+    btnOK = new QPushButton(this);
+    btnOK->setObjectName(QStringLiteral("btnOK"));
+    btnOK->setGeometry(102, 48, 75, 25);
+    btnOK->setEnabled(false);
+    btnOK->setDefault(true);
+    connect(btnOK, &QPushButton::clicked, this, &THeadSNForm::btnOKClick);
+
+    // Runs from creation with the toolkit's default interval of one second.
+    tmrEnBtn = new QTimer(this);
+    tmrEnBtn->setObjectName(QStringLiteral("tmrEnBtn"));
+    tmrEnBtn->setInterval(1000);
+    connect(tmrEnBtn, &QTimer::timeout, this, &THeadSNForm::tmrEnBtnTimer);
+    tmrEnBtn->start();
+}
+
+void THeadSNForm::FormCreate()
+{
+    setWindowTitle(g_GlobalString.InputHeadSN);
+    btnOK->setText(g_GlobalString.ParametersBtnOK);
+}
+
+void THeadSNForm::FormShow()
+{
+    g_strHeadSN.clear();
+}
+
+void THeadSNForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void THeadSNForm::RejectSerial()
+{
+    btnOK->setEnabled(false);
+    edtSN->clear();
+    MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.HeadSNError, MessageBox::Icon::Error,
+                     MessageBox::Ok, this);
+}
+
+void THeadSNForm::tmrEnBtnTimer()
+{
+    const int length = int(edtSN->text().length());
+    if (length > kEnableAbove)
+        btnOK->setEnabled(true);
+    if (length > kMaxLength)
+        RejectSerial();
+}
+
+void THeadSNForm::btnOKClick()
+{
+    const QString serial = edtSN->text();
+    if (serial.length() < kMinLength || serial.length() > kMaxLength) {
+        RejectSerial();
+        return;
+    }
+    g_strHeadSN = serial;
+    accept();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The program's pictures, carried as Qt resources: button glyphs under
+// ":/icons" and maintenance pictures under ":/pictures". Names are looked
+// up without regard to case, as the schemes write them in any case
+// ("Ink_Clean", "INK_CLEAN"). SVG sources are rendered at load time.
+
+#include <QPixmap>
+#include <QSize>
+#include <QString>
+
+namespace IconLibrary {
+
+// Every button glyph is drawn at this size; buttons are 6 pixels larger.
+constexpr QSize kGlyphSize(46, 38);
+
+// The glyph used when an item names an icon the program does not carry.
+inline QString FallbackIconName() { return QStringLiteral("100_Settings"); }
+
+// Glyph of the icon `name`; false when the resources hold no such icon or
+// it cannot be drawn.
+bool LoadGlyph(const QString &name, QPixmap &glyph);
+
+// Picture of a maintenance item or step ("IMG_CLEAN", "CHANGEHEAD1"), at the
+// size its source gives; false when there is none.
+bool LoadPicture(const QString &name, QPixmap &picture);
+
+// True when the resources hold an icon of that name.
+bool HasGlyph(const QString &name);
+
+} // namespace IconLibrary

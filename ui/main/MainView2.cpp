@@ -1,0 +1,298 @@
+#include "ui/main/MainView2.h"
+
+#include "app/base/AppState.h"
+#include "app/base/GlobalString.h"
+#include "app/base/IniOptions.h"
+#include "comm/PrinterDiscovery.h"
+#include "comm/DriverChannel.h"
+#include "platform/MessageBox.h"
+#include "platform/SingleInstance.h"
+#include "platform/Spooler.h"
+#include "platform/Trace.h"
+#include "scheme/SchemeOptions2.h"
+#include "ui/main/DiagnosticFlag.h"
+#include "ui/main/MainViewGeometry.h"
+#include "ui/main/SetItem.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QTimer>
+
+namespace {
+
+// Designed client area and the parts that follow its right and bottom edge.
+constexpr QSize kDesignedClient(486, 539);
+constexpr int kTopPanelHeight = 500;
+constexpr int kGroupMarginRight = 7;
+constexpr int kGroupMarginBottom = 10;
+
+QString SlotName(const char *pattern, int number)
+{
+    return QString::asprintf(pattern, number);
+}
+
+// "TimeData" holds UTF-16 text; it runs up to its first NUL.
+constexpr int kTimeDataCapacity = 100;
+
+bool ReadTimeData(const QString &printerName, QString &text)
+{
+    QByteArray bytes;
+    if (!GetDriverTimeData(printerName, bytes, kTimeDataCapacity))
+        return false;
+    text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
+                              bytes.size() / 2);
+    const int nul = text.indexOf(QChar(u'\0'));
+    if (nul >= 0)
+        text.truncate(nul);
+    return true;
+}
+
+void WriteTimeData(const QString &printerName, const QString &text)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    SetDriverTimeData(printerName, bytes);
+}
+
+} // namespace
+
+TfrmMainView2::TfrmMainView2(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    // A second start of the program sees this lock and ends at once.
+    m_SingleInstance = std::make_unique<TSingleInstance>();
+    m_SingleInstance->Acquire();
+    CreateControls();
+    FormCreate();
+}
+
+TfrmMainView2::~TfrmMainView2()
+{
+    FormDestroy();
+}
+
+void TfrmMainView2::CreateControls()
+{
+    setObjectName(QStringLiteral("frmMainView2"));
+    setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
+                   | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    resize(kDesignedClient);
+
+    pnlTop = new QFrame(this);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    pnlTop->setGeometry(0, 0, kDesignedClient.width(), kTopPanelHeight);
+    grp1 = new QGroupBox(pnlTop);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    grp1->setGeometry(8, 8, 471, 490);
+    CreateSlots();
+
+    grp2 = new QGroupBox(grp1);
+    grp2->setObjectName(QStringLiteral("grp2"));
+    grp2->setGeometry(236, 417, 228, 66);
+    btnMode = new QPushButton(grp2);
+    btnMode->setObjectName(QStringLiteral("btnMode"));
+    btnMode->move(8, 14);
+    connect(btnMode, &QPushButton::clicked, this, &TfrmMainView2::btnModeClick);
+    lblMode = new QLabel(grp2);
+    lblMode->setObjectName(QStringLiteral("lblMode"));
+    QFont bold = font();
+    bold.setBold(true);
+    lblMode->setFont(bold);
+
+    btnClose = new QPushButton(this);
+    btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(btnClose, &QPushButton::clicked, this, &TfrmMainView2::btnCloseClick);
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &TfrmMainView2::btnCloseClick);
+
+    cbbPrinterPort = new QComboBox(this);
+    cbbPrinterPort->setObjectName(QStringLiteral("cbbPrinterPort"));
+    connect(cbbPrinterPort, &QComboBox::activated, this, &TfrmMainView2::cbbPrinterPortChange);
+    tmrFreshPort = new QTimer(this);
+    tmrFreshPort->setObjectName(QStringLiteral("tmrFreshPort"));
+    tmrFreshPort->setInterval(3500);
+    connect(tmrFreshPort, &QTimer::timeout, this, &TfrmMainView2::tmrFreshPortTimer);
+
+    lblVersion = new QLabel(QStringLiteral("Version:1.0.0.0"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblPrinter = new QLabel(this);
+    lblPrinter->setObjectName(QStringLiteral("lblPrinter"));
+    lblPort = new QLabel(this);
+    lblPort->setObjectName(QStringLiteral("lblPort"));
+    ApplyAnchors();
+}
+
+void TfrmMainView2::CreateSlots()
+{
+    QFont bold = font();
+    bold.setBold(true);
+    for (int number = 1; number <= MainViewGeometry::kSlotCount; ++number) {
+        auto *button = new QPushButton(grp1);
+        button->setObjectName(SlotName("btn%.2d", number));
+        button->setProperty("Tag", number);
+        // Designed place; BuildPageButtons moves the slots in use.
+        button->setGeometry(MainViewGeometry::SlotPlace(number - 1, MainViewGeometry::kSlotCount,
+                                                        PageCode::Base, QSize(46, 38))
+                                .Button);
+        connect(button, &QPushButton::clicked, this, &TfrmMainView2::btnClick);
+        auto *title = new QLabel(grp1);
+        title->setObjectName(SlotName("lbl%.2d", number));
+        title->setFont(bold);
+        title->resize(150, 18);
+        auto *value = new QLabel(grp1);
+        value->setObjectName(SlotName("lbl%.2d2", number));
+        value->setWordWrap(true);
+        value->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        value->resize(150, 40);
+    }
+}
+
+QPushButton *TfrmMainView2::SlotButton(int number) const
+{
+    return grp1->findChild<QPushButton *>(SlotName("btn%.2d", number), Qt::FindDirectChildrenOnly);
+}
+
+QLabel *TfrmMainView2::SlotTitle(int number) const
+{
+    return grp1->findChild<QLabel *>(SlotName("lbl%.2d", number), Qt::FindDirectChildrenOnly);
+}
+
+QLabel *TfrmMainView2::SlotValue(int number) const
+{
+    return grp1->findChild<QLabel *>(SlotName("lbl%.2d2", number), Qt::FindDirectChildrenOnly);
+}
+
+// Anchors of the designed form: the top panel and grp1 follow the window,
+// the page switch keeps its distance to grp1's right and bottom edges, the
+// bottom row stays at the window's bottom.
+void TfrmMainView2::ApplyAnchors()
+{
+    const int w = width();
+    const int h = height();
+    const int topHeight = kTopPanelHeight - (kDesignedClient.height() - h);
+    const QSize oldGroup = grp1->size();
+    pnlTop->setGeometry(0, 0, w, topHeight);
+    grp1->setGeometry(8, 8, w - 8 - kGroupMarginRight, topHeight - 8 - kGroupMarginBottom);
+    if (oldGroup.isValid() && !oldGroup.isEmpty())
+        grp2->setGeometry(grp2->x(), grp2->y() + grp1->height() - oldGroup.height(),
+                          grp2->width() + grp1->width() - oldGroup.width(), grp2->height());
+    btnClose->setGeometry(w - 94, h - 33, 86, 28);
+    cbbPrinterPort->setGeometry(203, h - 30, 118, 21);
+    lblVersion->move(8, h - 21);
+    lblPrinter->move(155, h - 33);
+    lblPort->move(167, h - 21);
+}
+
+void TfrmMainView2::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (pnlTop)
+        ApplyAnchors();
+}
+
+void TfrmMainView2::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    FormDblClick();
+}
+
+void TfrmMainView2::FormCreate()
+{
+    if (!Spooler().PrinterExists(g_strPrinterName)) {
+        PS_TRACE("打开打印机失败 %s", qUtf8Printable(g_strPrinterName));
+        m_bCreateFailed = true;
+        QCoreApplication::quit();
+        return;
+    }
+    if (Spooler().ActiveJobCount(g_strPrinterName, 10) >= 1) {
+        MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.mPrintQueue,
+                         MessageBox::Icon::Error, MessageBox::Ok, this);
+        m_bCreateFailed = true;
+        QCoreApplication::quit();
+        return;
+    }
+    if (g_byRunMode == 100)
+        LoadLocalScheme();
+    setWindowTitle(g_strPrinterName + QLatin1Char(' ') + g_GlobalString.MainCaption);
+    ShowPortState();
+    cbbPrinterPort->setVisible(g_byRunMode == 100);
+    if (g_byRunMode == 100)
+        tmrFreshPort->start();
+    lblVersion->setText(QStringLiteral("Version:") + g_SchemeOptions->GlobalInfos().DriverVersion);
+    lblVersion->adjustSize();
+    if (!DiagnosticsEnabled()) {
+        lblPort->hide();
+        lblPrinter->hide();
+    }
+    BuildPageButtons(true);
+    if (g_byRunMode == 100)
+        RefreshPortList();
+    if (cbbPrinterPort->count() > 0) {
+        cbbPrinterPort->setCurrentIndex(0);
+        if (!m_slLocalPortFile.isEmpty())
+            g_strCurrentPort = m_slLocalPortFile.first();
+    }
+}
+
+void TfrmMainView2::ShowPortState()
+{
+    QString port;
+    bool online = false;
+    const bool found = GetPrinterPort(g_strPrinterName, port, online);
+    QPalette palette = lblPort->palette();
+    if (found && online) {
+        lblPort->setText(port);
+        palette.setColor(QPalette::WindowText, Qt::black);
+    } else {
+        lblPort->setText(g_GlobalString.PrinterNotOnline);
+        palette.setColor(QPalette::WindowText, Qt::red);
+    }
+    lblPort->setPalette(palette);
+    lblPort->adjustSize();
+    QString arguments;
+    for (const QString &argument : QCoreApplication::arguments().mid(1))
+        arguments += argument + QLatin1Char(' ');
+    lblPrinter->setText(arguments);
+    lblPrinter->adjustSize();
+}
+
+bool TfrmMainView2::DiagnosticsEnabled() const
+{
+    return DiagnosticFlag::Exists();
+}
+
+void TfrmMainView2::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+// The driver keeps the time of the last deep cleaning in "TimeData"; a
+// printer that has none (or a short one) gets the first value.
+void TfrmMainView2::FormShow()
+{
+    QString timeData;
+    if (!ReadTimeData(g_strPrinterName, timeData) || timeData.size() < 21)
+        WriteTimeData(g_strPrinterName, QStringLiteral("2017/08/09 10:10:33 0"));
+}
+
+void TfrmMainView2::FormDestroy()
+{
+    tmrFreshPort->stop();
+    if (m_bCreateFailed)
+        return;
+    if (g_byRunMode == 99 && g_SchemeOptions)
+        g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport);
+}
+
+void TfrmMainView2::btnCloseClick()
+{
+    close();
+}

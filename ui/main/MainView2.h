@@ -1,0 +1,109 @@
+#pragma once
+
+// The main view: up to 15 icon buttons, one per setting item of the current
+// page, each with its title and the value the printer reports; a page
+// switch; in stand-alone run mode a choice of local port.
+
+#include <QPixmap>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <cstdint>
+#include <memory>
+
+class QComboBox;
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QTimer;
+class TfrmSetItem;
+class TIniOptions;
+class TSingleInstance;
+struct TSettingItem;
+
+class TfrmMainView2 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmMainView2(QWidget *parent = nullptr);
+    ~TfrmMainView2() override;
+
+    // FormCreate ended the application (printer missing or jobs queued):
+    // the caller must not show the window.
+    bool CreateFailed() const { return m_bCreateFailed; }
+
+    // Controls, named as the form names them (objectName too).
+    QFrame *pnlTop = nullptr;
+    QGroupBox *grp1 = nullptr;
+    QGroupBox *grp2 = nullptr;
+    QPushButton *btnMode = nullptr;
+    QLabel *lblMode = nullptr;
+    QPushButton *btnClose = nullptr;
+    QComboBox *cbbPrinterPort = nullptr;
+    QTimer *tmrFreshPort = nullptr;
+    QLabel *lblVersion = nullptr;
+    QLabel *lblPrinter = nullptr;
+    QLabel *lblPort = nullptr;
+
+    // Slot controls by number 1..15 ("btn%.2d", "lbl%.2d", "lbl%.2d2").
+    QPushButton *SlotButton(int number) const;
+    QLabel *SlotTitle(int number) const;
+    QLabel *SlotValue(int number) const;
+
+    // Port lists of the stand-alone mode.
+    const QStringList &Ports() const { return m_slPorts; }
+    const QStringList &LocalPortFiles() const { return m_slLocalPortFile; }
+
+public slots:
+    void btnClick();
+    void btnModeClick();
+    void btnCloseClick();
+    void cbbPrinterPortChange();
+    void tmrFreshPortTimer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void CreateControls();
+    void CreateSlots();
+    void FormCreate();
+    void FormShow();
+    void FormDestroy();
+    void FormDblClick() {}
+    void ShowPortState();
+    bool DiagnosticsEnabled() const;
+
+    // Page buttons (MainView2Pages.cpp).
+    void BuildPageButtons(bool bFirstShow);
+    bool ReadPageValues(const QString &portName, bool online, bool inkPage);
+    void BuildSwitchButton();
+    void BuildSlot(int slot, int itemCount, bool read);
+    void ResizeForPage(int itemCount);
+    void HideSwitch();
+
+    // Item dialogs (MainView2Dispatch.cpp).
+    void OpenItemDialog(const TSettingItem &item);
+
+    // Stand-alone mode (MainView2Ports.cpp).
+    void RefreshPortList();
+    void LoadLocalScheme();
+
+    // Moves the anchored controls after a size change (idempotent).
+    void ApplyAnchors();
+
+    QStringList m_slPorts;
+    QStringList m_slLocalPortFile;
+    QPointer<TfrmSetItem> m_frmSetItem;
+    QPointer<QDialog> m_FunctionDialog;   // the function dialog while it is open
+    std::unique_ptr<TIniOptions> m_IniOptions;
+    std::unique_ptr<TSingleInstance> m_SingleInstance;
+    bool m_bCreateFailed = false;
+    bool m_bSwitchHidden = false;
+};

@@ -1,0 +1,55 @@
+// Opening the dialog of a clicked item and switching pages.
+
+#include "ui/main/MainView2.h"
+
+#include "app/base/AppState.h"
+#include "scheme/SchemeOptions2.h"
+#include "ui/main/ItemDispatch.h"
+#include "ui/main/MainViewGeometry.h"
+#include "ui/main/SetItem.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+void TfrmMainView2::btnModeClick()
+{
+    uint8_t next = 0;
+    if (!MainViewGeometry::NextPage(g_byPage, next))
+        return;   // the cycle knows only 100, 99 and 0
+    g_byPage = next;
+    BuildPageButtons(false);
+    // The advanced page has no way back: the user closes the window.
+    if (g_byPage == PageCode::Advance)
+        HideSwitch();
+}
+
+void TfrmMainView2::btnClick()
+{
+    auto *button = qobject_cast<QPushButton *>(sender());
+    if (!button)
+        return;
+    hide();
+    g_iItemIndex = button->property("Tag").toInt() - 1;
+    TSettingItem item;
+    g_SchemeOptions->GetItem(g_byPage, g_iItemIndex, item);
+    OpenItemDialog(item);
+    show();
+}
+
+// Dialogs are created on demand, shown modally and freed on return.
+void TfrmMainView2::OpenItemDialog(const TSettingItem &item)
+{
+    const QVector<ItemDispatch::TRule> &rules = ItemDispatch::Rules();
+    const int rule = ItemDispatch::FindRule(rules, item);
+    if (rule >= 0) {
+        m_FunctionDialog = rules.at(rule).Create(this);
+        m_FunctionDialog->exec();
+        delete m_FunctionDialog;
+        return;
+    }
+    m_frmSetItem = new TfrmSetItem(this);
+    m_frmSetItem->exec();
+    delete m_frmSetItem;
+    // Values may have changed: read the page again.
+    BuildPageButtons(false);
+}

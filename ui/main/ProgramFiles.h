@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+// Files the program keeps beside its own executable: the local settings
+// file (the program's path with ".ini") and the default scheme it names.
+namespace ProgramFiles {
+
+// The program's path; tests may point it elsewhere (empty restores).
+QString ProgramPath();
+void SetProgramPathForTests(const QString &path);
+
+// The program's path with its extension changed to ".ini".
+QString LocalSettingsFile();
+
+// The program's folder followed by a relative path written with either
+// separator ("Scheme\RV-218_Settings.Dat").
+QString BesideProgram(const QString &relative);
+
+} // namespace ProgramFiles

@@ -1,0 +1,181 @@
+// The three layouts of the item setting dialog: a radio group for 2 or 3
+// values, a list for none or many (a multi-selection for 24-bit masks), a
+// picture for maintenance items.
+
+#include "ui/main/SetItem.h"
+
+#include "app/base/GlobalString.h"
+#include "ui/main/IconLibrary.h"
+#include "ui/main/MainViewGeometry.h"
+#include "ui/main/WindowFrame.h"
+
+#include <QButtonGroup>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+
+using namespace SetItemRules;
+
+namespace {
+constexpr int kBottomHeight = 36;
+constexpr int kInfoHeight = 90;
+constexpr int kClientWidth = 358;
+} // namespace
+
+int TfrmSetItem::ValuePanelHeight() const
+{
+    return height() - kBottomHeight - kInfoHeight;
+}
+
+void TfrmSetItem::SetOuterHeight(int outerHeight)
+{
+    setFixedSize(kClientWidth, WindowFrame::ClientHeight(outerHeight));
+    PlaceControls();
+}
+
+// Positions of the panels for the current height: the value panel in use
+// fills what the bottom buttons and the explanation leave.
+void TfrmSetItem::PlaceControls()
+{
+    const int w = width();
+    const int h = height();
+    pnlBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
+    pnlTop->setGeometry(0, 0, w, h - kBottomHeight);
+    pnlInfo->setGeometry(0, pnlTop->height() - kInfoHeight, w, kInfoHeight);
+    grp1->setGeometry(6, 0, w - 12, kInfoHeight - 4);
+    lblInfo->setGeometry(8, 20, grp1->width() - 16, grp1->height() - 40);
+    lblWeb->adjustSize();
+    lblWeb->move(8, grp1->height() - lblWeb->height() - 4);
+
+    const int panel = qMax(0, ValuePanelHeight());
+    for (QFrame *type : {pnlType1, pnlType2, pnlType3})
+        type->setGeometry(0, 0, w, type->isVisibleTo(this) ? panel : 0);
+    rg1->setGeometry(8, 4, w - 16, qMax(0, panel - 8));
+    lbl1->setGeometry(8, 4, w - 16, 14);
+    lst2->setGeometry(8, 20, w - 16, qMax(0, panel - 24));
+    tsb3->setGeometry(0, 0, w, m_iPictureHeight > 0 ? m_iPictureHeight : panel);
+}
+
+void TfrmSetItem::ArrangeLayout()
+{
+    const TSettingItem item = CurrentItem();
+    const QString shortName = ShortName(item.Name);
+    const bool maintenance = MainViewGeometry::IsInkIcon(item.Icon);
+    btnSet->setEnabled(item.iSubGroup >= 1);
+    lblInfo->setText(maintenance ? item.Explain : item.Note);
+    setWindowTitle(item.Title);
+
+    QStringList titles;
+    for (const QString &title : item.RuleValues.RuleTitle)
+        titles.append(title);
+    m_bUpdatingChoice = true;
+    lst2->clear();
+    m_bUpdatingChoice = false;
+
+    m_iShowMode = ShowModeForTitleCount(titles.size());
+    if (m_iShowMode == smRadio)
+        ArrangeRadio(titles);
+    else if (m_iShowMode == smPicture)
+        ArrangePicture(shortName);
+    else
+        ArrangeList(titles);
+
+    if (item.Icon == QLatin1String("Ink_Adjust")) {
+        btnInkset->show();
+        btnInkset->move(28, btnInkset->y());
+        btnInkset->setText(g_GlobalString.btnInkPrn);
+    } else if (item.Icon == QLatin1String("Ink_Holecheck")) {
+        btnInkset->setText(g_GlobalString.btnInkPrn);
+    }
+    m_bUpdatingChoice = true;
+    lst2->clearSelection();
+    m_bUpdatingChoice = false;
+    m_iValueIndex = m_iShowMode == smPicture ? 0 : kNoChoice;
+}
+
+void TfrmSetItem::ArrangeRadio(const QStringList &titles)
+{
+    pnlType2->hide();
+    pnlType3->hide();
+    pnlType1->show();
+    for (QAbstractButton *old : rg1Buttons->buttons()) {
+        rg1Buttons->removeButton(old);
+        delete old;
+    }
+    for (int i = 0; i < titles.size(); ++i) {
+        auto *radio = new QRadioButton(titles.at(i), rg1);
+        radio->setObjectName(QStringLiteral("rg1Item%1").arg(i));
+        rg1Buttons->addButton(radio, i);
+        rg1->layout()->addWidget(radio);
+    }
+    for (QPushButton *button : {btnInkset, btnBack, btnNext, btnClean})
+        button->hide();
+    SetOuterHeight(RadioHeight(titles.size()));
+    if (ValuePanelHeight() < kMinRadioPanel)
+        SetOuterHeight(WindowFrame::OuterHeight(height()) + kMinRadioPanel - ValuePanelHeight());
+}
+
+void TfrmSetItem::ArrangePicture(const QString &shortName)
+{
+    pnlType1->hide();
+    pnlType2->hide();
+    pnlType3->show();
+    btnDefault->hide();
+    QPixmap picture;
+    if (IconLibrary::LoadPicture(QStringLiteral("Img_") + shortName, picture)) {
+        tsb3Picture->setPixmap(picture);
+        m_iPictureHeight = picture.height();
+    } else {
+        // No picture for this item: the explanation alone tells what it does.
+        tsb3Picture->clear();
+        m_iPictureHeight = 0;
+    }
+    SetOuterHeight(kPictureHeight);
+    btnSet->hide();
+    btnInkset->show();
+    btnInkset->move(108, btnInkset->y());
+    for (QPushButton *button : {btnBack, btnNext, btnClean})
+        button->hide();
+    const TSettingItem item = CurrentItem();
+    if (item.Icon == QLatin1String("Ink_Holecheck"))
+        btnClean->show();
+    if (IsChangeGuide(shortName)) {
+        btnBack->show();
+        btnBack->setEnabled(false);
+        btnBack->move(20, btnBack->y());
+        btnNext->show();
+        btnNext->move(100, btnNext->y());
+        btnInkset->move(180, btnInkset->y());
+        btnInkset->setEnabled(false);
+        btnCancel->move(260, btnCancel->y());
+    }
+}
+
+void TfrmSetItem::ArrangeList(const QStringList &titles)
+{
+    pnlType1->hide();
+    pnlType3->hide();
+    pnlType2->show();
+    m_bUpdatingChoice = true;
+    lst2->addItems(titles);
+    m_bUpdatingChoice = false;
+    for (QPushButton *button : {btnInkset, btnBack, btnNext, btnClean})
+        button->hide();
+    const bool mask = CurrentItem().nParameterByte == 3;
+    if (mask) {
+        // Plain clicks add or remove rows of a mask.
+        lst2->setSelectionMode(QAbstractItemView::MultiSelection);
+        lst2->setToolTip(g_GlobalString.CanSelectMultiItem);
+    } else {
+        lst2->setSelectionMode(QAbstractItemView::SingleSelection);
+        lst2->setToolTip(g_GlobalString.CanSelectAnItem);
+    }
+    SetOuterHeight(ListHeight(titles.size(), mask));
+    if (ValuePanelHeight() < kMinListPanel)
+        SetOuterHeight(WindowFrame::OuterHeight(height()) + kMinListPanel - ValuePanelHeight());
+}

@@ -1,0 +1,244 @@
+// The item's value: reading it from the printer, showing it as a choice,
+// the user's choice and writing it back.
+
+#include "ui/main/SetItem.h"
+
+#include "app/base/AppState.h"
+#include "app/base/GlobalString.h"
+#include "comm/DriverChannel.h"
+#include "comm/Frames.h"
+#include "comm/HexString.h"
+#include "platform/Clock.h"
+#include "platform/MessageBox.h"
+#include "platform/Trace.h"
+#include "scheme/SchemeOptions2.h"
+#include "ui/main/MainViewGeometry.h"
+#include "ui/main/Waiting.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QThread>
+
+using namespace SetItemRules;
+
+namespace {
+
+// A set frame travels in a 64-byte request; a longer one is refused.
+constexpr int kMaxSetFrameBytes = 64;
+
+void PauseWithEvents()
+{
+    for (int i = 0; i < 51; ++i) {
+        QThread::yieldCurrentThread();
+        QCoreApplication::processEvents();
+        Clock::Sleep(10);
+    }
+}
+
+} // namespace
+
+void TfrmSetItem::FormShow()
+{
+    const TSettingItem item = CurrentItem();
+    if (MainViewGeometry::IsInkIcon(item.Icon) && item.Icon != QLatin1String("Ink_Adjust")) {
+        ArrangeLayout();   // maintenance items have no value to read
+    } else {
+        TfrmWaiting waiting(this);
+        waiting.show();
+        QCoreApplication::processEvents();
+        m_bHasSetPrinter = false;
+        ArrangeLayout();
+        if (ReadCurrentValue())
+            PauseWithEvents();
+        waiting.hide();
+    }
+    const QString webAddress = g_SchemeOptions->GlobalInfos().WebAddress;
+    lblWeb->setVisible(webAddress != QLatin1String("0"));
+    lblWeb->setText(webAddress);
+    PlaceControls();
+}
+
+bool TfrmSetItem::ReadCurrentValue()
+{
+    QString portName;
+    if (!PrinterReady(portName))
+        return false;
+    if (g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue)) {
+        PS_TRACE("丒數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title),
+                 m_iPrinterItemValue);
+        ShowPrinterValue(m_iPrinterItemValue);
+        return true;
+    }
+    if (!g_SchemeOptions->GlobalInfos().AffirmReadDisable)
+        MessageBox::Show(g_GlobalString.ErrorTitle, g_GlobalString.PrinterStatusError,
+                         MessageBox::Icon::Warning, MessageBox::Ok, this);
+    return false;
+}
+
+int TfrmSetItem::RadioIndex() const
+{
+    return rg1Buttons->checkedId();
+}
+
+// Clears the selections of the list and the radio group.
+void TfrmSetItem::ClearChoice()
+{
+    lst2->clearSelection();
+    rg1Buttons->setExclusive(false);
+    for (QAbstractButton *button : rg1Buttons->buttons())
+        button->setChecked(false);
+    rg1Buttons->setExclusive(true);
+}
+
+void TfrmSetItem::ShowPrinterValue(int32_t value)
+{
+    const TSettingItem item = CurrentItem();
+    m_bUpdatingChoice = true;
+    m_iValueIndex = kNoChoice;
+    if (item.nParameterByte == 3) {
+        m_iValueIndex = value;
+        lst2->clearSelection();
+        for (int row : RowsFromMask(value, lst2->count()))
+            lst2->item(row)->setSelected(true);
+    } else {
+        ClearChoice();
+        const int index = LastIndexOfValue(item.RuleValues.RuleValue, value);
+        if (index >= 0) {
+            m_iValueIndex = index;
+            if (m_iShowMode != smRadio) {
+                if (index < lst2->count())
+                    lst2->setCurrentRow(index);
+            } else if (QAbstractButton *radio = rg1Buttons->button(index)) {
+                radio->setChecked(true);
+            }
+        }
+    }
+    m_bUpdatingChoice = false;
+    btnSet->setEnabled(item.iSubGroup >= 1);
+}
+
+void TfrmSetItem::rg1Click(int index)
+{
+    btnSet->setEnabled(true);
+    m_iValueIndex = index;
+}
+
+void TfrmSetItem::lst2Click()
+{
+    if (m_bUpdatingChoice)
+        return;
+    btnSet->setEnabled(true);
+    if (CurrentItem().nParameterByte == 3) {
+        QList<int> rows;
+        for (int row = 0; row < lst2->count(); ++row) {
+            if (lst2->item(row)->isSelected())
+                rows.append(row);
+        }
+        m_iValueIndex = MaskFromRows(rows);
+    } else {
+        m_iValueIndex = lst2->currentRow();
+    }
+}
+
+void TfrmSetItem::btnDefaultClick()
+{
+    ShowPrinterValue(CurrentItem().ValueDefault);
+    btnSet->setEnabled(true);
+}
+
+// The chosen rule index: the radio, 0 for a picture, the list's row.
+bool TfrmSetItem::ChosenIndex(int &index) const
+{
+    switch (m_iShowMode) {
+    case smRadio:
+        index = rg1Buttons->checkedId();
+        break;
+    case smPicture:
+        index = 0;
+        break;
+    default:
+        index = lst2->currentRow();
+        break;
+    }
+    return index >= 0 || CurrentItem().nParameterByte == 3;
+}
+
+// Enter, set and save frames in one write, converted the way the driver
+// data channel takes them.
+bool TfrmSetItem::BuildSetBytes(int index, QByteArray &bytes) const
+{
+    TSettingItem item = CurrentItem();
+    int32_t value = 0;
+    if (item.nParameterByte == 3) {
+        value = m_iValueIndex;
+    } else if (item.nParameterByte == 1 || item.nParameterByte == 2) {
+        if (index < 0 || index >= item.RuleValues.RuleValue.size())
+            return false;
+        value = item.RuleValues.RuleValue.at(index);
+    }
+    item.SetInstruction = item.SetInstruction.trimmed();
+    const QString frame = Frames::SetItemFrame(g_SchemeOptions->GlobalInfos(), item, value);
+    return HexString::StrideToBytes(frame, bytes) && bytes.size() <= kMaxSetFrameBytes;
+}
+
+void TfrmSetItem::btnSetClick()
+{
+    QString portName;
+    if (!PrinterReady(portName))
+        return;
+    int index = -1;
+    if (m_iValueIndex < 0 || !ChosenIndex(index)) {
+        MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.HaveToSelectAnItem,
+                         MessageBox::Icon::Error, MessageBox::Ok, this);
+        return;
+    }
+    QByteArray bytes;
+    if (!BuildSetBytes(index, bytes)) {
+        PS_TRACE("set frame of item %d cannot be built", g_iItemIndex);
+        MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterFail,
+                         MessageBox::Icon::Error, MessageBox::Ok, this);
+        return;
+    }
+    WriteValue(bytes, index);
+}
+
+void TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
+{
+    Q_UNUSED(index);   // the group dialogs take the chosen index
+    for (QWidget *control : {static_cast<QWidget *>(pnlTop), static_cast<QWidget *>(btnSet),
+                             static_cast<QWidget *>(btnCancel), static_cast<QWidget *>(btnDefault)})
+        control->setEnabled(false);
+    const TSettingItem item = CurrentItem();
+    bool closeDialog = false;
+    int replyLength = 0;   // write only
+    QByteArray reply;
+    if (!DriverExchange(g_strPrinterName, bytes, replyLength, reply)) {
+        MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterFail,
+                         MessageBox::Icon::Error, MessageBox::Ok, this);
+    } else {
+        m_bHasSetPrinter = true;
+        Clock::Sleep(g_SchemeOptions->GlobalInfos().SleepBeforeRead);
+        const bool read = g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue);
+        if (!read && !g_SchemeOptions->GlobalInfos().AffirmReadDisable) {
+            MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterTimeout,
+                             MessageBox::Icon::Error, MessageBox::Ok, this);
+        } else {
+            ShowPrinterValue(m_iPrinterItemValue);
+            btnCancel->setText(g_GlobalString.ParametersBtnReturn);
+            if (item.iSubGroup <= 0) {
+                MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterSuccessI,
+                                 MessageBox::Icon::Information, MessageBox::Ok, this);
+                closeDialog = true;
+            }
+        }
+    }
+    pnlTop->setEnabled(true);
+    btnCancel->setEnabled(true);
+    btnDefault->setEnabled(true);
+    if (closeDialog)
+        accept();
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The waiting window shown while the program talks to the printer.
+//
+// Two uses: shown non-modally (show()) while the caller works and hidden
+// and freed when the work is done; or, with tmrClose given a short
+// interval, shown modally (exec()) as a timed pause that ends when the
+// close timer fires. The user cannot close it: it has no close button and
+// ignores Escape. Its timers advance only while the caller lets events be
+// processed.
+
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+
+class TfrmWaiting : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmWaiting(QWidget *parent = nullptr);
+
+    // Designed interval of the close timer: a safety stop after 2.5 hours.
+    static constexpr int kDesignedCloseInterval = 9000000;
+    static constexpr int kDotInterval = 500;
+    static constexpr int kMaxDots = 6;
+
+    QLabel *lblWaiting = nullptr;
+    QLabel *lblDot = nullptr;
+    QTimer *tmrWaiting = nullptr;
+    QTimer *tmrClose = nullptr;
+
+    int WaitingDots() const { return m_nWaitingDot; }
+
+    void tmrWaitingTimer();
+    void tmrCloseTimer();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void FormShow();
+    void CreateControls();
+
+    int m_nWaitingDot = 0;
+};
+
+// True when characters 10 and 11 (counting from 1) of the printer name are
+// "IP": such printers are busy working rather than being read.
+bool IsWorkingPrinterName(const QString &printerName);
+
+// Lets the menu download (scheme layer) show this window while it runs.
+// Safe to call more than once.
+void InstallMenuDownloadWaiting();
