@@ -1,0 +1,68 @@
+// Start-up against a real CUPS queue: a queue with a held job refuses every
+// run mode with the print-queue message and talks to no printer.
+
+#include "tests/integration/EmulatedQueue.h"
+
+#include "app/base/GlobalString.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+namespace {
+
+class StartupRefusal : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString why = TEmulatedQueues::Unavailable();
+        if (!why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        qputenv("LC_ALL", "C");
+        InitializeGlobalStrings();
+    }
+
+    // Queues a job that stays held, so the queue has one active job.
+    static bool HoldJob(const QString &queue)
+    {
+        QProcess lp;
+        lp.start("lp", {"-d", queue, "-H", "hold", "-o", "raw", "-"});
+        if (!lp.waitForStarted())
+            return false;
+        lp.write("held job\f");
+        lp.closeWriteChannel();
+        return lp.waitForFinished(10000) && lp.exitCode() == 0;
+    }
+
+    static void CancelJobs(const QString &queue)
+    {
+        QProcess::execute("cancel", {"-a", queue});
+    }
+
+    TEmulatedQueues m_Queues;
+};
+
+TEST_F(StartupRefusal, HeldJobRefusesWithPrintQueueMessageAndNoExchange)
+{
+    const QString queue = m_Queues.Start("held", "RV-218");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    ASSERT_TRUE(HoldJob(queue));
+
+    for (const QString mode : {"101", "102"}) {
+        const TProgramRun run = m_Queues.RunProgram({queue, mode});
+        ASSERT_TRUE(run.Finished);
+        EXPECT_TRUE(run.StandardError.contains(g_GlobalString.mPrintQueue))
+            << qPrintable(run.StandardError);
+    }
+    EXPECT_TRUE(m_Queues.ReadWorkFile(queue).isEmpty());       // no export written
+    EXPECT_EQ(m_Queues.CountReceived(queue, "1B 1D 1E 05 03"), 0);   // no page read sent
+    CancelJobs(queue);
+
+    const TProgramRun run = m_Queues.RunProgram({queue, "101"});   // job gone: export works
+    ASSERT_TRUE(run.Finished);
+    EXPECT_FALSE(run.StandardError.contains(g_GlobalString.mPrintQueue));
+    EXPECT_FALSE(m_Queues.ReadWorkFile(queue).isEmpty());
+}
+
+} // namespace
