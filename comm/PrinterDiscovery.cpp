@@ -129,6 +129,8 @@ QStringList SplitCommaText(const QString &text)
         while (p < n && isBlank(p))
             ++p;
         if (p < n && text[p] == QLatin1Char(',')) {
+            if (p + 1 == n)
+                tokens.append(QString());   // a comma that ends the text opens an empty token
             ++p;
             while (p < n && isBlank(p))
                 ++p;

@@ -39,5 +39,5 @@ int BuildLocalPortList(const QString &portSetting, QStringList *display, QString
 
 // Splits text the way the port setting is split (commas, blanks and other
 // control characters; double quotes group a token, "" inside quotes is a
-// quote).
+// quote; a comma at the very end adds an empty token).
 QStringList SplitCommaText(const QString &text);

@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -45,6 +46,37 @@ bool WriteToDevice(const QString &path, const QByteArray &data)
     const bool ok = WriteAllToFd(fd, data.constData(), data.size());
     ::close(fd);
     return ok;
+}
+
+// A virtual USB printer's device path is its socket, which cannot be
+// opened as a file: the bytes go through the port library to the printer
+// listed under that path.
+bool WriteToVirtualDevice(const QString &path, const QByteArray &data)
+{
+    const int count = PortLibrary::USBPrintRefresh();
+    for (int i = 0; i < count; ++i) {
+        QString devicePath;
+        PortLibrary::GetUSBPrintFileName(i, devicePath);
+        if (devicePath == path)
+            return SendRawToUSBPrinter(data, i);
+    }
+    return false;
+}
+
+enum class TTargetKind { File, Device, Socket };
+
+// Something that exists and is not a plain file (a device, a FIFO, a
+// socket) is written as what it is and never replaced by a file.
+TTargetKind KindOf(const QString &path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        if (S_ISSOCK(st.st_mode))
+            return TTargetKind::Socket;
+        if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+            return TTargetKind::Device;
+    }
+    return IsUnderDev(path) ? TTargetKind::Device : TTargetKind::File;
 }
 
 bool WriteToFile(const QString &path, const QByteArray &data)
@@ -96,7 +128,15 @@ bool WriteRawToPort(const QByteArray &bytes, int length, const QString &target)
         return false;
     }
     const QByteArray data = bytes.left(length);
-    return IsUnderDev(path) ? WriteToDevice(path, data) : WriteToFile(path, data);
+    switch (KindOf(path)) {
+    case TTargetKind::Socket:
+        return WriteToVirtualDevice(path, data);
+    case TTargetKind::Device:
+        return WriteToDevice(path, data);
+    case TTargetKind::File:
+        break;
+    }
+    return WriteToFile(path, data);
 }
 
 bool SendRawToUSBPrinter(const QByteArray &bytes, int index)

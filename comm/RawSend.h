@@ -18,6 +18,9 @@ bool SendRawToPrinter(const QString &printerName, const QByteArray &bytes, const
 //  - "LPTn" / "COMn" (with or without ":", any case) are /dev/lp(n-1) and
 //    /dev/ttyS(n-1);
 //  - a path under /dev must already exist and is never created;
+//  - the socket of a virtual USB printer (its device path) gets the bytes
+//    through the port library; another existing non-file (device, FIFO)
+//    is written as it is, never replaced;
 //  - any other absolute path is a file, created or overwritten (whole);
 //  - anything else is refused.
 bool WriteRawToPort(const QByteArray &bytes, int length, const QString &target);

@@ -11,22 +11,6 @@ namespace {
 const double kMsecsPerDay = 86400000.0;
 const QDate kEpoch(1899, 12, 30);
 
-// Removes the time-zone field ("t", "tttt") from a time format: values in
-// files carry no zone.
-QString WithoutTimeZone(const QString &format)
-{
-    QString result;
-    bool quoted = false;
-    for (const QChar c : format) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        result.append(c);
-    }
-    return result.trimmed();
-}
-
 // Qt reads "yy" as 19yy; the system reads two-digit years within the 100
 // years that end 50 years after today.
 QDate WithCenturyWindow(const QDate &date, const QString &format)
@@ -59,6 +43,20 @@ bool TryDateTime(const QLocale &locale, const QString &text, const QString &date
 }
 
 } // namespace
+
+QString WithoutTimeZone(const QString &timeFormat)
+{
+    QString result;
+    bool quoted = false;
+    for (const QChar c : timeFormat) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (!quoted && c == u't')
+            continue;
+        result.append(c);
+    }
+    return result.trimmed();
+}
 
 double FromDateTime(const QDateTime &dateTime)
 {

@@ -12,6 +12,10 @@ namespace DateTimeValue {
 double FromDateTime(const QDateTime &dateTime);
 QDateTime ToDateTime(double value);
 
+// A locale's time format without its time-zone field ("t", "tttt"): values
+// in files and the values export carry no zone, only wall-clock time.
+QString WithoutTimeZone(const QString &timeFormat);
+
 // Parses text written in the user's locale: short date and long time, or
 // short date and short time, or the date alone, or the time alone (day 0).
 // False when nothing fits.

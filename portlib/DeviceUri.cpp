@@ -83,11 +83,26 @@ std::string DeviceIdField(const std::string &deviceId, const char *const *keys)
     return {};
 }
 
+std::string DeviceIdMake(const std::string &deviceId)
+{
+    return DeviceIdField(deviceId, kMakeKeys);
+}
+
+std::string DeviceIdModel(const std::string &deviceId)
+{
+    return DeviceIdField(deviceId, kModelKeys);
+}
+
+std::string DeviceIdSerial(const std::string &deviceId)
+{
+    return DeviceIdField(deviceId, kSerialKeys);
+}
+
 std::string BuildDeviceUri(const char *scheme, const std::string &deviceId)
 {
-    const std::string make = DeviceIdField(deviceId, kMakeKeys);
-    const std::string model = DeviceIdField(deviceId, kModelKeys);
-    const std::string serial = DeviceIdField(deviceId, kSerialKeys);
+    const std::string make = DeviceIdMake(deviceId);
+    const std::string model = DeviceIdModel(deviceId);
+    const std::string serial = DeviceIdSerial(deviceId);
     std::string resource = "/" + model;
     if (!serial.empty())
         resource += "?serial=" + serial;

@@ -8,6 +8,13 @@ namespace zid {
 // matched without regard to case and the first of the given keys found wins.
 std::string DeviceIdField(const std::string &deviceId, const char *const *keys);
 
+// Make, model and serial number of a device ID, under the keys CUPS's USB
+// backend reads ("MFG"/"MANUFACTURER", "MDL"/"MODEL", "SN"/"SERN"/
+// "SERIALNUMBER"); empty when missing.
+std::string DeviceIdMake(const std::string &deviceId);
+std::string DeviceIdModel(const std::string &deviceId);
+std::string DeviceIdSerial(const std::string &deviceId);
+
 // The port name of a printer: "<scheme>://MAKE/MODEL?serial=SN", encoded the
 // way CUPS's httpAssembleURIf(HTTP_URI_CODING_ALL, ...) encodes it, so that
 // a CUPS queue on the same printer carries the same device URI. Without a

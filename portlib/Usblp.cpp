@@ -24,6 +24,22 @@ namespace zid::usblp {
 namespace {
 constexpr const char *kFolder = "/dev/usb";
 constexpr int kIdBufferSize = 1024;
+
+// POLLOUT by the deadline: usblp has no transfer in flight any more. A
+// device that went away (POLLHUP, POLLERR) completed nothing.
+bool TransferCompleted(int fd, int64_t deadline)
+{
+    for (;;) {
+        const int64_t left = deadline - NowMs();
+        pollfd p {fd, POLLOUT, 0};
+        const int r = poll(&p, 1, left > 0 ? int(left) : 0);
+        if (r > 0)
+            return (p.revents & POLLOUT) != 0 && (p.revents & (POLLHUP | POLLERR)) == 0;
+        if (r == 0 || errno != EINTR)
+            return false;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> ListDevices()
@@ -66,23 +82,30 @@ bool ReadDeviceId(const std::string &path, std::string &deviceId)
 }
 
 // usblp with O_NONBLOCK queues one bulk-OUT transfer per write and answers
-// EAGAIN while it is in flight; POLLOUT reports the transfer complete.
+// EAGAIN while it is in flight; POLLOUT reports the transfer complete. A
+// write only counts once its transfer completed: closing the handle kills a
+// transfer still in flight, so the last one is waited for as well.
 int Write(int fd, const unsigned char *data, int length, int timeoutMs)
 {
     const int64_t deadline = NowMs() + std::max(timeoutMs, 0);
-    int written = 0;
-    while (written < length) {
-        const ssize_t n = write(fd, data + written, size_t(length - written));
+    int submitted = 0;
+    int completed = 0;   // usblp accepts a write only after the previous transfer completed
+    while (submitted < length) {
+        const ssize_t n = write(fd, data + submitted, size_t(length - submitted));
         if (n > 0) {
-            written += int(n);
+            completed = submitted;
+            submitted += int(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EINTR)
+        // An error belongs to the transfer submitted last (or the device is gone).
+        if ((n < 0 && errno != EAGAIN && errno != EINTR) || !WaitFor(fd, POLLOUT, deadline)) {
+            submitted = completed;
             break;
-        if (!WaitFor(fd, POLLOUT, deadline))
-            break;
+        }
     }
-    return written > 0 || length == 0 ? written : -2;
+    if (submitted > completed && TransferCompleted(fd, deadline))
+        completed = submitted;
+    return completed > 0 || length == 0 ? completed : -2;
 }
 
 // usblp answers EAGAIN until a bulk-IN transfer completed; POLLIN reports it.

@@ -114,7 +114,7 @@ void ParseSerialRule(TSettingItem &item)
     QStringList entries = SplitRuleEntries(item.RuleString);
     if (entries.size() < 4)
         ShowRuleNotice(QStringLiteral("while parseing Serial rule") + Quoted(item.Title)
-                       + QStringLiteral("Exception !\nMay be leak to write a key word"));
+                       + QStringLiteral("Exception !\r\nMay be leak to write a key word"));
     for (QString &entry : entries)
         entry = NormalizePiece(entry);
     const TSerialRange range = ReadSerialKeys(entries, item);

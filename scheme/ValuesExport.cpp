@@ -1,32 +1,12 @@
 #include "scheme/ValuesExport.h"
 
 #include "platform/Codepage.h"
+#include "platform/DateTimeValue.h"
 #include "scheme/SchemeTypes.h"
 
 #include <QSaveFile>
 
 namespace ValuesExport {
-
-namespace {
-
-// The locale's long time format without its time-zone field: the export
-// shows local wall-clock time the way the date-time values of the scheme
-// files are written.
-QString LongTimeFormatWithoutZone(const QLocale &locale)
-{
-    QString result;
-    bool quoted = false;
-    for (const QChar c : locale.timeFormat(QLocale::LongFormat)) {
-        if (c == u'\'')
-            quoted = !quoted;
-        if (!quoted && c == u't')
-            continue;
-        result.append(c);
-    }
-    return result.trimmed();
-}
-
-} // namespace
 
 QString DisplayTitle(const QString &title)
 {
@@ -37,7 +17,8 @@ QString DisplayTitle(const QString &title)
 QString TimeText(const QDateTime &now, const QLocale &locale)
 {
     return locale.toString(now.date(), QLocale::ShortFormat) + u' '
-           + locale.toString(now.time(), LongTimeFormatWithoutZone(locale));
+           + locale.toString(now.time(),
+                             DateTimeValue::WithoutTimeZone(locale.timeFormat(QLocale::LongFormat)));
 }
 
 QString ItemLine(int index, const TExportItem &item, const QString &currentValueText)

@@ -23,8 +23,14 @@ void EndWithMainWindowOnly()
     QApplication::setQuitOnLastWindowClosed(false);
 }
 
-void BringToFront(QWidget *window)
+// The message loop shows the main window when it starts. A quit request
+// posted earlier in start-up (the printer could not be opened) ends the
+// loop before that: the window is created, its creation handlers have run,
+// but it is never shown, so it reads nothing and the user sees no message.
+void ShowUnlessQuitting(const TStartup &startup, QWidget *window)
 {
+    if (startup.QuitRequested())
+        return;
     window->show();
     window->raise();
     window->activateWindow();
@@ -34,7 +40,6 @@ void BringToFront(QWidget *window)
 
 void RunSingleItemMode(TStartup &startup)
 {
-    Q_UNUSED(startup);
     EndWithMainWindowOnly();
     auto *dialog = new TfrmSetItem;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -42,7 +47,7 @@ void RunSingleItemMode(TStartup &startup)
                      Qt::QueuedConnection);
     // Created with the item dialog, for the head-change guide; not shown.
     new THeadSNForm(dialog);
-    BringToFront(dialog);
+    ShowUnlessQuitting(startup, dialog);
     AboutWindow();   // step 15: the about window, never shown
 }
 
@@ -58,7 +63,7 @@ void RunMainViewMode(TStartup &startup)
     view->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(view, &QObject::destroyed, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    BringToFront(view);
+    ShowUnlessQuitting(startup, view);
     AboutWindow();   // step 15: the about window, never shown
 }
 

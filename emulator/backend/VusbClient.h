@@ -1,11 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The CUPS backend's side of the vusb protocol: list the virtual printers
-// of the folder and send print data to one of them.
+// The CUPS backend's side of the virtual USB printers: list the printers
+// of the folder and send print data to one of them. The backend is a client
+// of the printers like the port library, and uses the port library's vusb
+// client and device URIs, so a queue's device URI is the port name the
+// program gives the same printer.
 namespace vusb {
 
 struct TDevice
@@ -14,7 +18,6 @@ struct TDevice
     std::string deviceId;
     std::string make;
     std::string model;
-    std::string serial;
     std::string uri;          // vusb://MAKE/MODEL?serial=SN
 };
 
@@ -22,22 +25,21 @@ struct TDevice
 // empty when neither is set.
 std::string DeviceFolder();
 
-// Every socket of the folder that answers a device-ID request, by file name.
+// Every socket of the folder that answers a device-ID request and names a
+// make and a model, by file name.
 std::vector<TDevice> ListDevices(const std::string &folder);
-
-// Value of KEY in an IEEE 1284 device ID ("KEY:value;"), or empty.
-std::string DeviceIdValue(const std::string &deviceId, const char *key);
 
 class TConnection
 {
 public:
+    TConnection() = default;
     ~TConnection();
-    bool Open(const std::string &socketPath, int timeoutMs);
-    // One request and its response; false on any transport failure.
-    bool Exchange(uint8_t op, const std::vector<uint8_t> &payload, uint8_t &status,
-                  std::vector<uint8_t> &response);
-    // Sends the bytes as one WRITE; true when all of them were accepted.
-    bool Write(const uint8_t *data, size_t size);
+    TConnection(const TConnection &) = delete;
+    TConnection &operator=(const TConnection &) = delete;
+
+    bool Open(const std::string &socketPath);
+    // Sends the bytes; true when all of them were accepted within the time.
+    bool Write(const uint8_t *data, size_t size, int timeoutMs);
 
 private:
     int m_fd = -1;

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int kWriteTimeoutMs = 30000;
+
 std::string Quoted(std::string text)
 {
     for (char &c : text)
@@ -43,7 +45,7 @@ int SendJob(int fd)
         if (d.uri != uri)
             continue;
         vusb::TConnection connection;
-        if (!connection.Open(d.socketPath, 30000)) {
+        if (!connection.Open(d.socketPath)) {
             std::fprintf(stderr, "ERROR: Cannot reach the printer at %s\n", uri);
             return CUPS_BACKEND_RETRY;
         }
@@ -59,7 +61,7 @@ int SendJob(int fd)
             }
             if (n == 0)
                 break;
-            if (!connection.Write(buf, size_t(n))) {
+            if (!connection.Write(buf, size_t(n), kWriteTimeoutMs)) {
                 std::fprintf(stderr, "ERROR: The printer did not take the data\n");
                 return CUPS_BACKEND_FAILED;
             }

@@ -319,6 +319,13 @@ void TServer::Service(TConnection &c, TTime now)
 // transfer would, or times out. True when the read was answered.
 bool TServer::AnswerRead(TConnection &c, TTime now)
 {
+    // The printer's output buffer does not belong to a handle: what a closed
+    // handle left unread goes to the next handle that reads, also to one
+    // that was opened before the old one closed.
+    if (c.session.out.empty() && !m_unreadUsbReplies.empty()) {
+        c.session.out = std::move(m_unreadUsbReplies);
+        m_unreadUsbReplies.clear();
+    }
     if (c.readMax > 0 && c.session.HasReady(now)) {
         TBytes &chunk = c.session.out.front().bytes;
         const size_t n = std::min<size_t>(c.readMax, chunk.size());

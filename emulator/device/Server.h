@@ -60,9 +60,9 @@ private:
     std::string m_vusbPath;
     ino_t m_vusbInode = 0;
     std::vector<std::unique_ptr<TConnection>> m_connections;
-    // Replies still in the printer's output buffer when the last USB handle
-    // closed: a USB printer keeps them for the next open, as the read of a
-    // menu sent after its length relies on.
+    // Replies still in the printer's output buffer when a USB handle closed:
+    // a USB printer keeps them for the next handle that reads, as the read
+    // of a menu sent after its length relies on.
     std::deque<TChunk> m_unreadUsbReplies;
 };
 

@@ -513,25 +513,6 @@ def ink_timer():
             circle(23, 19, 2, stroke=None, fill=TEAL)]
 
 
-def ink_inquiry():
-    d, _ = text("123", 24, 26, 7, PAPER, 1.6, 1.4)
-    return [rect(11, 2, 20, 22, fill=PAPER), rect(7, 5, 20, 22, fill=PAPER),
-            rect(3, 8, 20, 22, fill=PAPER), text_lines(7, 15, 12, 3, 4),
-            rect(21, 22, 23, 13, fill=TEAL, rx=2), d]
-
-
-def ink_lock():
-    return [rect(3, 3, 24, 16, fill=INK, rx=2), line(7, 8, 19, 8, TEAL, 2), line(7, 13, 15, 13, MID, 2),
-            rect(3, 23, 24, 12, fill=LIGHT, rx=2), line(8, 29, 22, 29, OUT, 2),
-            padlock(29, 19, 14, 14, TEAL)]
-
-
-def normal_set():
-    return [rect(3, 4, 40, 30, fill=OUT, rx=3),
-            polyline([(9, 13), (15, 18), (9, 23)], TEAL, 2.5),
-            line(19, 24, 29, 24, PAPER, 2.5)]
-
-
 # Icon names as the scheme files give them, with the drawing and a short description.
 ICONS = [
     ("00_ADVANCE", advance, "Two gears: the advanced settings page."),
@@ -594,9 +575,6 @@ ICONS = [
     ("INK_HORIZONTAL", ink_horizontal, "Print line on a sheet with up and down arrows: vertical position."),
     ("INK_SELFTEST", ink_selftest, "Printer printing a page, with a tick: self test."),
     ("INK_TIMER", ink_timer, "Clock: printer clock."),
-    ("INK_INQUIRY", ink_inquiry, "Stack of sheets and a counter: print counters and ink."),
-    ("INK_LOCK", ink_lock, "Screen and paper tray with a padlock: locks."),
-    ("NORMALSET", normal_set, "Command prompt: free-form command."),
 ]
 
 

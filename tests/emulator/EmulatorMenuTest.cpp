@@ -89,6 +89,35 @@ TEST_F(EmulatorTest, MenuSplitSendsHeaderAndLengthThenTheBlockOnTheNextRead)
     EXPECT_EQ(file, ReadWholeFile(TEmulatorProcess::Fixture("FX-100_Menu.Dat")));
 }
 
+// The block left in the printer after the header was read goes to the next
+// handle that reads, whether it was opened before or after the first closed.
+TEST_F(EmulatorTest, MenuSplitBlockIsReadThroughTheNextHandle)
+{
+    StartPrinter({"--fault", "menu-split"});
+    for (const bool openBeforeClose : {true, false}) {
+        SCOPED_TRACE(openBeforeClose ? "opened before the first closed" : "opened after");
+        TVusbTestClient first;
+        ASSERT_TRUE(first.Connect(m_emulator.SocketPath()));
+        ASSERT_GT(first.Write(Hex("1B 1D 1E 06 03 1B 1D 1F")), 0);
+        const auto head = first.Read(32768, 5000);
+        ASSERT_EQ(head.status, TVusbTestClient::kOk);
+        ASSERT_EQ(head.payload.size(), 11);
+        TVusbTestClient next;
+        if (openBeforeClose) {
+            ASSERT_TRUE(next.Connect(m_emulator.SocketPath()));
+            ASSERT_GE(next.Status(), 0);   // the printer has taken the new handle
+        }
+        first.Disconnect();
+        if (!openBeforeClose)
+            ASSERT_TRUE(next.Connect(m_emulator.SocketPath()));
+        const uint32_t total = Le32At(head.payload, 5);
+        const auto rest = next.Read(total, 5000);
+        ASSERT_EQ(rest.status, TVusbTestClient::kOk);
+        EXPECT_EQ(uint32_t(rest.payload.size()), total);
+        EXPECT_TRUE(rest.payload.startsWith(Hex("4A 5A 01 00")));
+    }
+}
+
 TEST_F(EmulatorTest, MenuFaultsSpoilTheirPart)
 {
     struct TCase

@@ -9,7 +9,9 @@
 #include <cups/http.h>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <memory>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -165,6 +167,29 @@ TEST_F(PortLibraryTest, AClosedConnectionFailsWritesAndReads)
     EXPECT_NE(errno, 0);
     EXPECT_EQ(WritePort(handle, bytes, int(get.size()), 2000), -2);
     CloseUSBPort(handle);
+}
+
+// A handle that is not a socket takes the usblp path. A non-blocking pipe
+// stands in for the device: POLLOUT after the write means the device took
+// the last transfer; a full pipe is a transfer still in flight, which a
+// close would cancel, so it is not counted as written.
+TEST(PortLibraryCharDeviceTest, AWriteCountsOnlyOnceTheLastTransferIsTaken)
+{
+    struct TCase { int pipeSize, length, expected; };
+    const TCase cases[] = {
+        {65536, 3, 3},        // taken at once
+        {4096, 4096, -2},     // the only transfer stays in flight
+        {4096, 8192, -2},     // the second transfer is never accepted
+    };
+    for (const TCase &c : cases) {
+        int fds[2];
+        ASSERT_EQ(pipe2(fds, O_NONBLOCK | O_CLOEXEC), 0);
+        ASSERT_GE(fcntl(fds[1], F_SETPIPE_SZ, c.pipeSize), c.pipeSize);
+        const std::vector<unsigned char> data(size_t(c.length), 0x41);
+        EXPECT_EQ(WritePort(fds[1], data.data(), c.length, 0), c.expected) << c.length;
+        close(fds[0]);
+        close(fds[1]);
+    }
 }
 
 TEST(PortLibraryUriTest, PortNamesAreEncodedAsCupsEncodesThem)

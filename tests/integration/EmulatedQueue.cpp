@@ -1,5 +1,6 @@
 #include "tests/integration/EmulatedQueue.h"
 
+#include "app/base/GlobalString.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -157,4 +158,13 @@ QByteArray TEmulatedQueues::ReadWorkFile(const QString &fileName) const
 {
     QFile file(WorkFolder() + fileName);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TEmulatedQueuesTest::SetUp()
+{
+    const QString why = TEmulatedQueues::Unavailable();
+    if (!why.isEmpty())
+        GTEST_SKIP() << qPrintable(why);
+    qputenv("LC_ALL", "C");
+    InitializeGlobalStrings();
 }

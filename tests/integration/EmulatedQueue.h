@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <gtest/gtest.h>
+
 struct TProgramRun
 {
     int ExitCode = -1;
@@ -62,4 +64,15 @@ private:
     QStringList m_Names;
     QMap<QString, QString> m_Logs;   // queue name -> emulator log
     QString m_Error;
+};
+
+// Fixture of the tests that run the program against emulated queues: they
+// are skipped when the private CUPS server does not answer, and the program
+// (LC_ALL=C) and the expectations use the English message texts.
+class TEmulatedQueuesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    TEmulatedQueues m_Queues;
 };

@@ -56,19 +56,9 @@ QStringList ExpectedExportItemLines(const QString &schemeName)
     return lines;
 }
 
-class SilentModes : public ::testing::Test
+class SilentModes : public TEmulatedQueuesTest
 {
 protected:
-    void SetUp() override
-    {
-        const QString why = TEmulatedQueues::Unavailable();
-        if (!why.isEmpty())
-            GTEST_SKIP() << qPrintable(why);
-        // The program runs in English (LC_ALL=C): so do the expectations.
-        qputenv("LC_ALL", "C");
-        InitializeGlobalStrings();
-    }
-
     QStringList ExportLines(const QString &queue) const
     {
         const QByteArray bytes = m_Queues.ReadWorkFile(queue);
@@ -77,8 +67,6 @@ protected:
             lines << Codepage::DecodeAnsi(line);
         return lines;
     }
-
-    TEmulatedQueues m_Queues;
 };
 
 } // namespace

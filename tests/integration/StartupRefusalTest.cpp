@@ -11,18 +11,9 @@
 
 namespace {
 
-class StartupRefusal : public ::testing::Test
+class StartupRefusal : public TEmulatedQueuesTest
 {
 protected:
-    void SetUp() override
-    {
-        const QString why = TEmulatedQueues::Unavailable();
-        if (!why.isEmpty())
-            GTEST_SKIP() << qPrintable(why);
-        qputenv("LC_ALL", "C");
-        InitializeGlobalStrings();
-    }
-
     // Queues a job that stays held, so the queue has one active job.
     static bool HoldJob(const QString &queue)
     {
@@ -39,8 +30,6 @@ protected:
     {
         QProcess::execute("cancel", {"-a", queue});
     }
-
-    TEmulatedQueues m_Queues;
 };
 
 TEST_F(StartupRefusal, HeldJobRefusesWithPrintQueueMessageAndNoExchange)

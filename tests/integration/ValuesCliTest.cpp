@@ -4,7 +4,6 @@
 
 #include "tests/integration/EmulatedQueue.h"
 
-#include "app/base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -12,16 +11,14 @@
 
 namespace {
 
-class ValuesCli : public ::testing::Test
+class ValuesCli : public TEmulatedQueuesTest
 {
 protected:
     void SetUp() override
     {
-        const QString why = TEmulatedQueues::Unavailable();
-        if (!why.isEmpty())
-            GTEST_SKIP() << qPrintable(why);
-        qputenv("LC_ALL", "C");
-        InitializeGlobalStrings();
+        TEmulatedQueuesTest::SetUp();
+        if (IsSkipped())
+            return;
         const QString path = testsupport::sourcePath("resources/drivers/3/RV-218_Settings.Dat");
         m_Scheme.LoadFromFile(path);
         m_Scheme.LoadPrinterMenu(path);
@@ -45,7 +42,6 @@ protected:
             .arg(m_Scheme.GetTitleFromValue(page, index, item.ValueDefault));
     }
 
-    TEmulatedQueues m_Queues;
     TSchemeOptions2 m_Scheme;
 };
 

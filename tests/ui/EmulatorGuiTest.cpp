@@ -68,11 +68,7 @@ class EmulatorGuiTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static const bool strings = [] {
-            InitializeGlobalStrings();
-            return true;
-        }();
-        (void)strings;
+        InitializeStringsOnce();
         m_Queue = QStringLiteral("ui-emu-%1").arg(QCoreApplication::applicationPid());
     }
 

@@ -76,11 +76,7 @@ class MainViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static const bool strings = [] {
-            InitializeGlobalStrings();
-            return true;
-        }();
-        (void)strings;
+        InitializeStringsOnce();
         ResetState(kPrinter, 0);
     }
 

@@ -16,8 +16,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,11 +44,7 @@ class SetItemTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        static const bool strings = [] {
-            InitializeGlobalStrings();
-            return true;
-        }();
-        (void)strings;
+        InitializeStringsOnce();
         m_Spooler.AddPrinter(kPrinter, kPort);
     }
 
@@ -251,6 +249,42 @@ TEST_F(SetItemTest, SuccessfulSetSendsOneFrameAndCloses)
     EXPECT_FALSE(dialog->isVisible());
 }
 
+// Set: one write of the set frame, then SleepBeforeRead, then the read-back.
+TEST_F(SetItemTest, SetWaitsSleepBeforeReadBetweenWriteAndReadBack)
+{
+    QString globals = GlobalSection();
+    globals.replace(QStringLiteral("SleepBeforeRead=0"), QStringLiteral("SleepBeforeRead=700"));
+    m_Scheme = std::make_unique<TSchemeFile>(
+        globals + PageEntries()
+        + ItemList(QStringLiteral("BaseSection"), QStringLiteral("BaseItem%.2d"),
+                   {Item(QStringLiteral("0=OFF\\r1=ON"))}));
+    LoadScheme(m_Scheme->Path());
+    ASSERT_EQ(g_SchemeOptions->GlobalInfos().SleepBeforeRead, 700u);
+    ResetState(kPrinter, 100);
+    TfrmSetItem dialog;
+    dialog.show();
+    dialog.rg1Buttons->button(1)->click();
+    m_Driver.Requests.clear();
+    m_Driver.ItemValue = QByteArray::fromHex("01");
+
+    // Time slept, by the number of requests sent when the sleep happened.
+    QMap<int, uint64_t> slept;
+    uint64_t last = m_Clock.clock().TickCount();
+    m_Clock.clock().SetOnAdvance([&](uint64_t now) {
+        slept[int(m_Driver.Requests.size())] += now - last;
+        last = now;
+    });
+    dialog.btnSetClick();
+    m_Clock.clock().SetOnAdvance(nullptr);
+
+    ASSERT_EQ(m_Driver.Requests.size(), 2);
+    EXPECT_TRUE(m_Driver.Requests.at(0).startsWith(QByteArray::fromHex("1B1D1E05011B1D1F")));
+    EXPECT_EQ(m_Driver.Requests.at(1), QByteArray::fromHex("1B1D1E05030120 1B1D1F"));
+    EXPECT_EQ(slept.value(0), 0u);
+    EXPECT_EQ(slept.value(1), 700u);
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});
+}
+
 TEST_F(SetItemTest, SetOutcomes)
 {
     const struct {
@@ -303,6 +337,23 @@ TEST_F(SetItemTest, MaskRowsAreSentAsFlagBytes)
     ASSERT_FALSE(m_Driver.Requests.isEmpty());
     EXPECT_TRUE(m_Driver.Requests.first().contains(QByteArray::fromHex("1B1D1E0620 800001 1B1D1F")));
     EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});
+}
+
+// The user's choice in the list, by mouse or keyboard, is the row selected.
+TEST_F(SetItemTest, ListChoiceFollowsClicksAndKeys)
+{
+    m_Driver.ItemValue = QByteArray::fromHex("07");   // matches nothing
+    auto dialog = Show(Item(QStringLiteral("0=A\\r1=B\\r2=C\\r3=D")));
+    ASSERT_EQ(dialog->ValueIndex(), kNoChoice);
+    QListWidget *list = dialog->lst2;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    EXPECT_EQ(dialog->ValueIndex(), 2);
+    EXPECT_TRUE(dialog->btnSet->isEnabled());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(dialog->ValueIndex(), 3);
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(dialog->ValueIndex(), 0);
 }
 
 TEST_F(SetItemTest, DefaultButtonSelectsTheDefault)

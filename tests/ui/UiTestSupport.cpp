@@ -188,6 +188,15 @@ void LoadScheme(const QString &path)
     g_strSchemeFile = path;
 }
 
+void InitializeStringsOnce()
+{
+    static const bool initialized = [] {
+        InitializeGlobalStrings();
+        return true;
+    }();
+    (void)initialized;
+}
+
 void ResetState(const QString &printer, int mode)
 {
     ResetAppState();

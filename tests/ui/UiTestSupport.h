@@ -124,6 +124,9 @@ QString ItemList(const QString &header, const QString &pattern, const QList<TIte
 // Loads a fresh g_SchemeOptions from the file (scheme and menu are one file).
 void LoadScheme(const QString &path);
 
+// Loads the message table on the first call of the test program only.
+void InitializeStringsOnce();
+
 // Process-wide state for a printer named `printer` in run mode `mode`.
 void ResetState(const QString &printer, int mode);
 

@@ -70,8 +70,12 @@ TEST_F(WaitingDialog, EnglishWindowIsTwentyPixelsWider)
     TfrmWaiting english;
     EXPECT_EQ(chinese.size(), QSize(334, 135));
     EXPECT_EQ(english.size(), QSize(354, 135));
-    // The dots keep their distance from the right edge.
+    // The dots keep their distance from the right edge; the message label
+    // keeps its designed size.
     EXPECT_EQ(english.lblDot->x(), chinese.lblDot->x() + 20);
+    EXPECT_EQ(english.lblDot->size(), QSize(120, 17));
+    EXPECT_EQ(english.lblWaiting->geometry(), chinese.lblWaiting->geometry());
+    EXPECT_EQ(english.lblWaiting->size(), QSize(337, 25));
 }
 
 TEST_F(WaitingDialog, DotsCycleFromNoneToSixAndBack)

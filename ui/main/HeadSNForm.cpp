@@ -56,6 +56,8 @@ void THeadSNForm::showEvent(QShowEvent *event)
     FormShow();
 }
 
+// The entry is emptied before the box: tmrEnBtn keeps running while the
+// box is open and would otherwise raise a second box for the same text.
 void THeadSNForm::RejectSerial()
 {
     btnOK->setEnabled(false);

@@ -80,10 +80,9 @@ void TfrmWaiting::FormCreate()
         setWindowTitle(g_GlobalString.ReadingPrinter);
     }
     if (g_GlobalString.Language == plEN) {
-        // English texts are longer. The message stays centred over the whole
-        // width and the dots keep their distance from the right edge.
+        // English texts are longer. The message label keeps its designed
+        // size; the dots, anchored right, keep their distance from the edge.
         setFixedSize(kClientWidth + kEnglishExtraWidth, kClientHeight);
-        lblWaiting->resize(lblWaiting->width() + kEnglishExtraWidth, lblWaiting->height());
         lblDot->move(lblDot->x() + kEnglishExtraWidth, lblDot->y());
     }
 }

@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 struct DeviceIdCase
@@ -52,6 +56,9 @@ TEST(CommaText, SplitsAtCommasAndBlanksWithQuotes)
     EXPECT_EQ(SplitCommaText("\"C:\\my port\",x"), QStringList({"C:\\my port", "x"}));
     EXPECT_EQ(SplitCommaText("\"say \"\"hi\"\"\""), QStringList({"say \"hi\""}));
     EXPECT_EQ(SplitCommaText("a,,b"), QStringList({"a", "", "b"}));
+    EXPECT_EQ(SplitCommaText("LPT1:,"), QStringList({"LPT1:", ""}));
+    EXPECT_EQ(SplitCommaText(",,"), QStringList({"", "", ""}));
+    EXPECT_EQ(SplitCommaText("a, "), QStringList({"a"}));
     EXPECT_EQ(SplitCommaText(""), QStringList());
 }
 
@@ -214,6 +221,23 @@ TEST(RawPortWrite, DevicesAreNeverCreatedAndOtherNamesRefused)
     EXPECT_FALSE(QFile::exists("relative.prn"));
     // An existing device is written to.
     EXPECT_TRUE(WriteRawToPort("x", 1, "/dev/null"));
+}
+
+TEST(RawPortWrite, AnExistingFifoIsWrittenNotReplaced)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath("port"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(WriteRawToPort("job", 3, dir.filePath("port")));
+    char received[8] = {};
+    EXPECT_EQ(::read(reader, received, sizeof received), 3);
+    EXPECT_EQ(QByteArray(received, 3), QByteArray("job"));
+    ::close(reader);
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(RawSpoolerJob, NeedsAnExistingPrinter)

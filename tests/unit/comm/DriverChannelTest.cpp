@@ -5,6 +5,7 @@
 #include "comm/DriverChannel.h"
 #include "platform/PrinterDriver.h"
 #include "platform/SharedMemory.h"
+#include "tests/support/TestBytes.h"
 
 #include <QFile>
 
@@ -14,14 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QString ShmPath(const QString &name)
 {

@@ -1,17 +1,10 @@
 #include "comm/Frames.h"
 #include "comm/HexString.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 TTagSections DefaultSettings()
 {

@@ -1,16 +1,9 @@
 #include "VirtualPrinterFixture.h"
 
 #include "comm/ThreadRWPrinter.h"
+#include "tests/support/TestBytes.h"
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 const QString kGetHex = "1B 1D 1E 05 03 01 20 1B 1D 1F";
 const QByteArray kGetBytes = Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x1B, 0x1D, 0x1F});

@@ -50,7 +50,7 @@ TScriptedVusbDevice::TScriptedVusbDevice(const QString &socketPath, const QByteA
     const QByteArray path = QFile::encodeName(socketPath);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (size_t(path.size()) >= sizeof(address.sun_path) || ::pipe(m_stopPipe) != 0)
+    if (size_t(path.size()) >= sizeof(address.sun_path) || !m_server.HasPipe())
         return;
     std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     ::unlink(path.constData());
@@ -62,20 +62,14 @@ TScriptedVusbDevice::TScriptedVusbDevice(const QString &socketPath, const QByteA
         return;
     }
     m_listenFd = fd;
-    m_thread = std::thread([this] { Serve(); });
+    m_server.Start([this] { Serve(); });
 }
 
 TScriptedVusbDevice::~TScriptedVusbDevice()
 {
-    if (m_thread.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &stop, 1);
-        m_thread.join();
-    }
-    for (int fd : {m_listenFd, m_stopPipe[0], m_stopPipe[1]}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+    m_server.Stop();
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
     ::unlink(QFile::encodeName(m_path).constData());
 }
 
@@ -125,7 +119,7 @@ void TScriptedVusbDevice::Serve()
 {
     std::vector<int> connections;
     for (;;) {
-        std::vector<pollfd> fds{{m_stopPipe[0], POLLIN, 0}, {m_listenFd, POLLIN, 0}};
+        std::vector<pollfd> fds{{m_server.StopFd(), POLLIN, 0}, {m_listenFd, POLLIN, 0}};
         for (int fd : connections)
             fds.push_back({fd, POLLIN, 0});
         if (::poll(fds.data(), nfds_t(fds.size()), -1) < 0 || fds[0].revents)

@@ -6,6 +6,8 @@
 // answers a READ with nothing queued at once with the time-out status, so
 // time-outs cost no real time. It can accept fewer bytes than written.
 
+#include "tests/support/PollServerThread.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -50,8 +52,7 @@ private:
     QString m_path;
     QByteArray m_deviceId;
     int m_listenFd = -1;
-    int m_stopPipe[2] = {-1, -1};
-    std::thread m_thread;
+    TPollServerThread m_server;
 
     mutable std::mutex m_mutex;
     std::deque<QByteArray> m_replies;

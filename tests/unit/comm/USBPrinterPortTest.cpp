@@ -1,11 +1,18 @@
 #include "VirtualPrinterFixture.h"
 
 #include "comm/PrinterDiscovery.h"
+#include "comm/RawSend.h"
 #include "comm/USBPrinterPort.h"
 #include "platform/DeviceStatus.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +107,27 @@ TEST_F(Discovery, LocalPortListPutsUsbPrintersWhereTheCommandStands)
     EXPECT_EQ(files, QStringList({"LPT1:", m_dir.filePath("printer0"), m_dir.filePath("printer1"), "FILE:"}));
     EXPECT_EQ(display[1], "QuilloryRV-218 - " + DevicePort());
     EXPECT_EQ(display[3], QString("FILE:"));
+}
+
+TEST_F(Discovery, RawWriteToAVirtualPrinterPathReachesThePrinter)
+{
+    // The port choice hands out the socket as the printer's device path.
+    const QString path = m_dir.filePath("printer0");
+    EXPECT_TRUE(WriteRawToPort("\x1B@job", 5, path));
+    EXPECT_EQ(m_device->Written(), QByteArray("\x1B@job"));
+    EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile());   // still the socket
+
+    // A socket nobody listens on is no printer: the write fails, the socket stays.
+    const QByteArray stale = QFile::encodeName(m_dir.filePath("stale"));
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, stale.constData(), size_t(stale.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    EXPECT_FALSE(WriteRawToPort("x", 1, m_dir.filePath("stale")));
+    EXPECT_TRUE(QFileInfo::exists(m_dir.filePath("stale")));
+    EXPECT_FALSE(QFileInfo(m_dir.filePath("stale")).isFile());
 }
 
 } // namespace

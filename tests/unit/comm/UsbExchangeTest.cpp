@@ -4,18 +4,11 @@
 #include "app/base/GlobalString.h"
 #include "comm/UsbExchange.h"
 #include "platform/MessageBox.h"
+#include "tests/support/TestBytes.h"
 
 #include <QTimer>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 const QString kGetHex = "1B 1D 1E 05 03 01 20 1B 1D 1F";
 const QByteArray kReply = Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x01, 0x07, 0x1B, 0x1D, 0x1F});

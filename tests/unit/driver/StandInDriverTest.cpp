@@ -7,20 +7,13 @@
 #include "driver/PrinterDataStore.h"
 #include "driver/StandInDriver.h"
 #include "platform/PrinterDriver.h"
+#include "tests/support/TestBytes.h"
 
 #include <QFile>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray out;
-    for (int v : values)
-        out.append(char(v));
-    return out;
-}
 
 QByteArray Utf16(const QString &text)
 {

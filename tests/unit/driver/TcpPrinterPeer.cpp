@@ -8,7 +8,7 @@
 
 TTcpPrinterPeer::TTcpPrinterPeer(int expectedRequestBytes, const QByteArray &reply)
 {
-    if (::pipe(m_stopPipe) != 0)
+    if (!m_server.HasPipe())
         return;
     m_listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -20,20 +20,14 @@ TTcpPrinterPeer::TTcpPrinterPeer(int expectedRequestBytes, const QByteArray &rep
         || ::getsockname(m_listenFd, reinterpret_cast<sockaddr *>(&address), &length) != 0)
         return;
     m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this, expectedRequestBytes, reply] { Serve(expectedRequestBytes, reply); });
+    m_server.Start([this, expectedRequestBytes, reply] { Serve(expectedRequestBytes, reply); });
 }
 
 TTcpPrinterPeer::~TTcpPrinterPeer()
 {
-    if (m_thread.joinable()) {
-        const char stop = 1;
-        [[maybe_unused]] ssize_t n = ::write(m_stopPipe[1], &stop, 1);
-        m_thread.join();
-    }
-    for (int fd : {m_listenFd, m_stopPipe[0], m_stopPipe[1]}) {
-        if (fd >= 0)
-            ::close(fd);
-    }
+    m_server.Stop();
+    if (m_listenFd >= 0)
+        ::close(m_listenFd);
 }
 
 QByteArray TTcpPrinterPeer::Received() const
@@ -44,7 +38,7 @@ QByteArray TTcpPrinterPeer::Received() const
 
 void TTcpPrinterPeer::Serve(int expected, QByteArray reply)
 {
-    pollfd accepting[2] = {{m_listenFd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+    pollfd accepting[2] = {{m_listenFd, POLLIN, 0}, {m_server.StopFd(), POLLIN, 0}};
     if (::poll(accepting, 2, -1) <= 0 || accepting[1].revents)
         return;
     const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC);
@@ -58,7 +52,7 @@ void TTcpPrinterPeer::Serve(int expected, QByteArray reply)
                 ::send(fd, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
             replied = true;
         }
-        pollfd fds[2] = {{fd, POLLIN, 0}, {m_stopPipe[0], POLLIN, 0}};
+        pollfd fds[2] = {{fd, POLLIN, 0}, {m_server.StopFd(), POLLIN, 0}};
         if (::poll(fds, 2, -1) <= 0 || fds[1].revents)
             break;
         const ssize_t n = ::recv(fd, buffer, sizeof(buffer), 0);

@@ -5,10 +5,11 @@
 // test expects), sends the scripted reply and keeps the connection open
 // until it is destroyed.
 
+#include "tests/support/PollServerThread.h"
+
 #include <QByteArray>
 
 #include <mutex>
-#include <thread>
 
 class TTcpPrinterPeer
 {
@@ -23,9 +24,8 @@ private:
     void Serve(int expected, QByteArray reply);
 
     int m_listenFd = -1;
-    int m_stopPipe[2] = {-1, -1};
     int m_port = 0;
-    std::thread m_thread;
+    TPollServerThread m_server;
     mutable std::mutex m_mutex;
     QByteArray m_received;
 };

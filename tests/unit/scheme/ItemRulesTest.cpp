@@ -155,7 +155,7 @@ TEST(ItemRules, SerialWithFewerThanFourEntriesIsReportedBeforeTheLoadError)
     ASSERT_EQ(notices.Requests.size(), 1);
     EXPECT_EQ(notices.Requests.first().Caption, "Rule parse error");
     EXPECT_EQ(notices.Requests.first().Text,
-              "while parseing Serial rule\"Copies\"Exception !\nMay be leak to write a key word");
+              "while parseing Serial rule\"Copies\"Exception !\r\nMay be leak to write a key word");
     EXPECT_EQ(notices.Requests.first().IconKind, MessageBox::Icon::Error);
 
     notices.Requests.clear();

@@ -2,18 +2,11 @@
 // most N + 1 records, never past the reply.
 
 #include "scheme/PageValues.h"
+#include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray Bytes(std::initializer_list<int> values)
-{
-    QByteArray bytes;
-    for (int v : values)
-        bytes.append(char(v));
-    return bytes;
-}
 
 const QByteArray kPrefix = Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03});
 const QByteArray kTail = Bytes({0x1B, 0x1D, 0x1F});

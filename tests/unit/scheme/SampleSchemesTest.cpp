@@ -5,6 +5,7 @@
 #include "scheme/SchemeOptions2.h"
 
 #include "SchemeTestSupport.h"
+#include "tests/support/SchemeIconNames.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
@@ -19,20 +20,6 @@ using schemetest::TNoticeRecorder;
 namespace {
 
 QString Sample(const QString &name) { return testsupport::sourcePath("resources/drivers/3/" + name); }
-
-const QStringList kIcons = {
-    "00_ADVANCE", "01_LINE_SPACING", "02_FORM_LENGTH", "03_FORM_LOCK", "04_HEAD_BLANK",
-    "05_BACK_HEADBLANK", "06_PEELING_POS", "07_COMPRESS", "08_PAGE_SKIP", "09_PRT_SPEED",
-    "10_PRT_DIRECTION", "11_LOAD_PAPER", "12_QUIET_MODE", "13_AUTO_LF", "14_COPY_MODE",
-    "15_HIGH_QUALITY", "16_EMULATION", "17_CHAR_MODE", "18_FONT", "19_ENG_PITCH", "20_CHI_PITCH",
-    "21_SLASH_ZERO", "22_INTL_CHAR", "23_CHAR_SET", "24_BAUD_RATE", "25_PARITY", "26_DATA_BIT",
-    "27_STOP_BIT", "28_PROTOCOL", "29_HEAD_PIN", "30_PIN_SWITCH", "31_PAPER_SIGN", "32_LEFT_SPACE",
-    "33_GRADIENT", "34_BLACK_SIGN", "35_LANGUAGE", "36_BLACK_SIGN_POS", "37_EJECTDIR",
-    "40_CUT_POS_FEED", "41_COVER_DETECT", "42_FORM_WIDTH", "43_CUTTER_SET", "44_ERROR_BEEP",
-    "45_CODE_PAGE", "46_SELF_CHECK_FONT", "47_INVOICE_TYPE", "99_MAINTENANCE", "100_SETTINGS",
-    "INK_ADJUST", "INK_BEARING_CLEAN", "INK_BOTTOM_CLEAN", "INK_CHANGEBOX", "INK_CHANGEHEAD",
-    "INK_CLEAN", "INK_DEEPCLEAN", "INK_DRY", "INK_HOLECHECK", "INK_HORIZONTAL", "INK_SELFTEST",
-    "INK_TIMER"};
 
 const uint8_t kPages[] = {PageCode::Base, PageCode::Advance, PageCode::Maintenance,
                           PageCode::SubGroup1, PageCode::SubGroup2, PageCode::SubGroup64};
@@ -92,7 +79,7 @@ TEST(SampleSchemes, LoadInEveryLanguageWithTextsAndNoNotice)
                 TSettingItem page;
                 scheme.GetIndexItem(entry, page);
                 EXPECT_FALSE(page.Title.isEmpty()) << int(entry);
-                EXPECT_TRUE(kIcons.contains(page.Icon.toUpper())) << int(entry);
+                EXPECT_TRUE(SchemeIconNames().contains(page.Icon.toUpper())) << int(entry);
             }
         }
     }
@@ -109,7 +96,7 @@ TEST(SampleSchemes, ItemsUseKnownIconsAndOneByteIdsOfTheirOwn)
         QSet<QString> setBytes;
         for (const TSettingItem &item : AllItems(Load(sample))) {
             SCOPED_TRACE(qPrintable(item.Name));
-            EXPECT_TRUE(kIcons.contains(item.Icon.toUpper())) << qPrintable(item.Icon);
+            EXPECT_TRUE(SchemeIconNames().contains(item.Icon.toUpper())) << qPrintable(item.Icon);
             EXPECT_TRUE(oneByte.match(item.GetInstruction).hasMatch());
             EXPECT_FALSE(QStringList({"1B", "1D", "1E", "1F"}).contains(item.GetInstruction));
             EXPECT_FALSE(ids.contains(item.GetInstruction)) << qPrintable(item.GetInstruction);

@@ -1,0 +1,85 @@
+// The windows of the interactive run modes (item dialog alone, main view):
+// shown when start-up went through, only created when a quit request was
+// posted during start-up (the printer could not be opened).
+
+#include "tests/ui/UiTestSupport.h"
+
+#include "app/base/AppState.h"
+#include "app/startup/RunModes.h"
+#include "app/startup/Startup.h"
+#include "scheme/SchemeOptions2.h"
+#include "tests/support/FakeClock.h"
+#include "ui/main/MainView2.h"
+#include "ui/main/SetItem.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+using namespace uitest;
+
+namespace {
+
+const QString kPrinter = QStringLiteral("RV218");
+const QString kPort = QStringLiteral("socket://127.0.0.1:9100");
+
+template <typename TWindow>
+TWindow *FindTopLevel()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *window = dynamic_cast<TWindow *>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+struct TModeCase
+{
+    const char *Name;
+    uint8_t Mode;
+    void (*Run)(TStartup &);
+    QWidget *(*Window)();
+};
+
+TEST(RunModeWindows, QuitRequestDuringStartUpLeavesTheWindowUnshownAndSilent)
+{
+    InitializeStringsOnce();
+    TFakeSpooler spooler;
+    spooler.AddPrinter(kPrinter, kPort);
+    TScriptedDriver driver;
+    TFakeClockScope clock;
+    TItemSpec item;
+    item.Name = QStringLiteral("Spacing");
+    item.Title = QStringLiteral("Line spacing");
+    const TSchemeFile scheme(GlobalSection() + PageEntries()
+                             + ItemList(QStringLiteral("BaseSection"), QStringLiteral("BaseItem%.2d"), {item}));
+
+    const TModeCase cases[] = {
+        {"single item", 1, RunSingleItemMode, [] { return static_cast<QWidget *>(FindTopLevel<TfrmSetItem>()); }},
+        {"normal", 0, RunMainViewMode, [] { return static_cast<QWidget *>(FindTopLevel<TfrmMainView2>()); }},
+    };
+    for (const TModeCase &c : cases) {
+        for (const bool quitRequested : {true, false}) {
+            SCOPED_TRACE(std::string(c.Name) + (quitRequested ? ", quit requested" : ""));
+            LoadScheme(scheme.Path());
+            ResetState(kPrinter, c.Mode);
+            driver.Requests.clear();
+            TMessageRecorder boxes;
+            TStartup startup{TStartup::TServices()};
+            if (quitRequested)
+                startup.RequestTermination();
+
+            c.Run(startup);
+            QWidget *window = c.Window();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->isVisible(), !quitRequested);
+            if (quitRequested) {
+                EXPECT_TRUE(boxes.Boxes.isEmpty()) << qPrintable(boxes.Texts().join(" | "));
+                EXPECT_TRUE(driver.Requests.isEmpty());
+            }
+            delete window;
+        }
+    }
+}
+
+} // namespace
