@@ -4,7 +4,6 @@
 #include "tests/integration/CommEmulator.h"
 #include "tests/integration/CupsTestQueues.h"
 #include "tests/support/TestEnvironment.h"
-#include "tests/unit/comm/OwnSession.h"
 
 #include "comm/HexString.h"
 #include "comm/ReplyDecoding.h"

@@ -5,7 +5,6 @@
 
 #include "tests/integration/CommEmulator.h"
 #include "tests/integration/CupsTestQueues.h"
-#include "tests/unit/comm/OwnSession.h"
 
 #include "app/base/AppState.h"
 #include "comm/DriverChannel.h"

@@ -1,4 +1,4 @@
-// Shared main() of every test executable: a private home and runtime folder
+// Shared main() of every test executable: an own session, a private home and runtime folder
 // (0700) so tests never touch the user's files, then a QApplication so that
 // widget tests and event-loop based code both work (offscreen platform).
 #include <gtest/gtest.h>
@@ -8,9 +8,16 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
+    // The driver data channel names its shared block after the session and
+    // runs one exchange per session at a time; CTest starts test processes
+    // in parallel within one session, so each takes a session of its own
+    // (harmless failure when the process already leads a group).
+    ::setsid();
+
     QTemporaryDir home(QDir::tempPath() + "/ps-test-XXXXXX");
     if (!home.isValid())
         return 2;

@@ -1,5 +1,4 @@
 #include "FakeSpooler.h"
-#include "OwnSession.h"
 
 #include "comm/DriverBlock.h"
 #include "comm/DriverChannel.h"

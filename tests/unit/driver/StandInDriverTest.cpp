@@ -1,6 +1,5 @@
 #include "TcpPrinterPeer.h"
 #include "../comm/FakeSpooler.h"
-#include "../comm/OwnSession.h"
 
 #include "comm/DriverChannel.h"
 #include "driver/DeviceTransport.h"
