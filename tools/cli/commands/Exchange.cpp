@@ -150,7 +150,7 @@ int RunExchangeCommand(const QStringList &args, QTextStream &out, QTextStream &e
 
 [[maybe_unused]] const bool g_registered =
     CliCommands::Register({"exchange", "PRINTER HEX [--read N] [--frame] | --driver [--read N]",
-                           "Send one command over USB or the driver channel, print the reply",
+                           "send one command over USB or the driver channel, print the reply",
                            RunExchangeCommand});
 
 } // namespace

@@ -27,6 +27,6 @@ int RunPortsCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 }
 
 [[maybe_unused]] const bool g_registered =
-    CliCommands::Register({"ports", "", "The attached USB printers", RunPortsCommand});
+    CliCommands::Register({"ports", "", "list the attached USB printers", RunPortsCommand});
 
 } // namespace

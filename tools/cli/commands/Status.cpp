@@ -39,7 +39,7 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
 }
 
 [[maybe_unused]] const bool g_registered =
-    CliCommands::Register({"status", "PRINTER", "Port, on-line state and USB port status of a printer",
+    CliCommands::Register({"status", "PRINTER", "print the port, on-line state and USB port status of a printer",
                            RunStatusCommand});
 
 } // namespace
