@@ -168,8 +168,9 @@ void TRWPrinter::SaveStatistics()
     if (g_strPrinterIni.isEmpty())
         return;
     TIniFile ini(g_strPrinterIni);
-    ini.WriteInteger(kStatsSection, "Count", g_iReadCount);
-    ini.WriteString(kStatsSection, "Last", m_bResult ? "-1" : "0");
+    // One write of the file for both keys: each write is flushed to disk.
+    ini.WriteValues(kStatsSection, {{QStringLiteral("Count"), QString::number(g_iReadCount)},
+                                    {QStringLiteral("Last"), m_bResult ? QStringLiteral("-1") : QStringLiteral("0")}});
 }
 
 void TRWPrinter::AfterExchange()

@@ -191,9 +191,17 @@ bool TIniFile::WriteInteger(const QString &section, const QString &key, int valu
 // and renamed over the old one.
 bool TIniFile::WriteString(const QString &section, const QString &key, const QString &value)
 {
-    if (d->FileName.isEmpty() || !IniText::IsWritableName(section, false)
-        || !IniText::IsWritableName(key, true))
+    return WriteValues(section, {{key, value}});
+}
+
+bool TIniFile::WriteValues(const QString &section, const QList<QPair<QString, QString>> &values)
+{
+    if (d->FileName.isEmpty() || !IniText::IsWritableName(section, false))
         return false;
+    for (const auto &value : values) {
+        if (!IniText::IsWritableName(value.first, true))
+            return false;
+    }
 
     QByteArray bytes;
     const bool exists = QFileInfo::exists(d->FileName);
@@ -201,10 +209,12 @@ bool TIniFile::WriteString(const QString &section, const QString &key, const QSt
         return false;   // never replace a file we could not read
     IniText::TEncoding encoding =
         exists ? IniText::DetectEncoding(bytes) : IniText::TEncoding::Ansi;
-    const QString oldText = Codepage::DecodeText(bytes);
-    const QString newText =
-        IniText::WithValue(oldText, IniText::TrimBlanks(section).toString(),
-                           IniText::TrimBlanks(key).toString(), IniText::OneLine(value));
+    QString newText = Codepage::DecodeText(bytes);
+    const QString sectionName = IniText::TrimBlanks(section).toString();
+    for (const auto &value : values) {
+        newText = IniText::WithValue(newText, sectionName, IniText::TrimBlanks(value.first).toString(),
+                                     IniText::OneLine(value.second));
+    }
 
     QByteArray output;
     if (!IniText::Encode(newText, encoding, output))

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 
 #include <memory>
@@ -56,6 +58,8 @@ public:
     // when the file cannot be read or written.
     bool WriteString(const QString &section, const QString &key, const QString &value);
     bool WriteInteger(const QString &section, const QString &key, int value);
+    // Several keys of one section in one write of the file.
+    bool WriteValues(const QString &section, const QList<QPair<QString, QString>> &values);
 
 private:
     struct Impl;

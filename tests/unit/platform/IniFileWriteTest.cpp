@@ -165,3 +165,22 @@ TEST_F(IniWrite, ValueWrittenBehindExtraByteOrderMarksReadsBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IniWrite, SeveralKeysGoIntoOneWriteAndABadNameWritesNothing)
+{
+    Put("[ReadPrinter]\r\nCount=1\r\n[Other]\r\nX=y\r\n");
+    TIniFile ini(Path());
+    ASSERT_TRUE(ini.WriteValues("readprinter", {{"Count", "2"}, {"Last", "-1"}}));
+    const TIniFile reread(Path());
+    EXPECT_EQ(reread.ReadInteger("ReadPrinter", "Count", 0), 2);
+    EXPECT_EQ(reread.ReadInteger("ReadPrinter", "Last", 0), -1);
+    EXPECT_EQ(reread.ReadString("Other", "X", ""), "y");
+
+    const QByteArray before = Contents();
+    EXPECT_FALSE(ini.WriteValues("ReadPrinter", {{"Count", "3"}, {"Bad=Key", "1"}}));
+    EXPECT_EQ(Contents(), before);
+}
+
+} // namespace
