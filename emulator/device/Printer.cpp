@@ -50,6 +50,18 @@ bool IsAlignmentItem(const TSchemeItem &item)
     return item.icon == "Ink_Adjust" || item.name.rfind("Ink_Adjust", 0) == 0;
 }
 
+// Models whose head keeps the alignment in half steps: the value travels
+// doubled in set frames and replies.
+const char *const kDoubledAlignmentModels[] = {"K3E1", "K2C1"};
+
+uint8_t AlignmentByte(int value, const std::string &modelCode)
+{
+    for (const char *model : kDoubledAlignmentModels)
+        if (modelCode == model)
+            value *= 2;
+    return uint8_t(value);
+}
+
 } // namespace
 
 TPrinter::TPrinter(const TOptions &options, const TSchemeInfo &scheme, const TBytes &menuFile,
@@ -85,7 +97,7 @@ void TPrinter::AddItems(const TSchemeInfo &scheme)
     for (const TSchemeItem &item : scheme.Items()) {
         if (IsAlignmentItem(item) && m_alignmentSet.empty() && !item.setInstruction.empty()) {
             m_alignmentSet = item.setInstruction;   // set with a print-mode byte, see OnAlignmentSet
-            m_alignmentDefault = uint8_t(item.defaultValue);
+            m_alignmentDefault = AlignmentByte(item.defaultValue, m_scheme.settingCommand);
         }
         if (!item.getInstruction.empty())
             add(item.getInstruction[0], item.setInstruction, item.parameterCount, item.defaultValue);
@@ -244,7 +256,7 @@ void TPrinter::PrintData(TSession &session, const uint8_t *data, size_t size)
             session.jobData = true;
 }
 
-void TPrinter::Reply(TBytes bytes, std::optional<TTime> readyAt)
+void TPrinter::Reply(TBytes bytes, std::optional<TTime> readyAt, bool ownTransfer)
 {
     const TFaults &f = m_options.faults;
     if (f.noReply || !m_session)
@@ -258,7 +270,7 @@ void TPrinter::Reply(TBytes bytes, std::optional<TTime> readyAt)
     TTime ready = m_now + std::chrono::milliseconds(f.delayMs);
     if (readyAt && *readyAt > ready)
         ready = *readyAt;
-    m_session->out.push_back({std::move(bytes), ready});
+    m_session->out.push_back({std::move(bytes), ready, ownTransfer});
 }
 
 void TPrinter::Persist()

@@ -60,7 +60,7 @@ private:
     void PrintData(TSession &session, const uint8_t *data, size_t size);
     void StoreSchemeSet(const TBytes &frame);
 
-    void Reply(TBytes bytes, std::optional<TTime> readyAt = std::nullopt);
+    void Reply(TBytes bytes, std::optional<TTime> readyAt = std::nullopt, bool ownTransfer = false);
     void Persist();
     void AddPages(uint32_t pages);
     void StartAction(uint8_t status, double seconds, TChange change);

@@ -101,8 +101,12 @@ void TPrinter::OnModelQuery(const TBytes &v)
 
 void TPrinter::OnMenuQuery(const TBytes &)
 {
-    for (TBytes &chunk : BuildMenuReply(m_menuFile, m_options.faults))
-        Reply(std::move(chunk));
+    // With menu-split the block comes on the read after the header.
+    bool first = true;
+    for (TBytes &chunk : BuildMenuReply(m_menuFile, m_options.faults)) {
+        Reply(std::move(chunk), std::nullopt, !first);
+        first = false;
+    }
 }
 
 void TPrinter::OnClean(const TBytes &)
@@ -209,11 +213,16 @@ void TPrinter::OnVerticalSet(const TBytes &v)
     Persist();
 }
 
+// The clock reply is read as exactly 10 bytes (the seconds at offsets 5 to
+// 8), so it is 10 bytes long: the echo, the four clock bytes and a closing
+// 1F. A full three-byte tail would leave two bytes in the printer that the
+// next reader would take as the start of its own reply.
 void TPrinter::OnClockQuery(const TBytes &)
 {
-    TBytes value;
-    AppendLe32(value, uint32_t(LocalNow() + m_state.clockOffset));
-    Reply(Answer({0x12, 0x0E}, value));
+    TBytes reply = {0x1B, 0x1D, 0x1E, 0x12, 0x0E};
+    AppendLe32(reply, uint32_t(LocalNow() + m_state.clockOffset));
+    reply.push_back(0x1F);
+    Reply(reply);
 }
 
 void TPrinter::OnClockSet(const TBytes &v)

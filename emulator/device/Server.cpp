@@ -315,8 +315,10 @@ void TServer::Service(TConnection &c, TTime now)
         SendTo(c);
 }
 
-// A read returns the bytes of one ready reply at most, as one bulk-IN
-// transfer would, or times out. True when the read was answered.
+// A read returns the bytes the printer has ready, at most the maximum asked
+// for, or times out. Replies that came one after another are read together,
+// so a reply nobody read (a query sent once without a read) cannot stand
+// alone in front of the next one. True when the read was answered.
 bool TServer::AnswerRead(TConnection &c, TTime now)
 {
     // The printer's output buffer does not belong to a handle: what a closed
@@ -327,12 +329,18 @@ bool TServer::AnswerRead(TConnection &c, TTime now)
         m_unreadUsbReplies.clear();
     }
     if (c.readMax > 0 && c.session.HasReady(now)) {
-        TBytes &chunk = c.session.out.front().bytes;
-        const size_t n = std::min<size_t>(c.readMax, chunk.size());
-        const TBytes payload(chunk.begin(), chunk.begin() + long(n));
-        chunk.erase(chunk.begin(), chunk.begin() + long(n));
-        if (chunk.empty())
-            c.session.out.pop_front();
+        TBytes payload;
+        while (payload.size() < c.readMax && c.session.HasReady(now)) {
+            TChunk &chunk = c.session.out.front();
+            if (chunk.ownTransfer && !payload.empty())
+                break;
+            const size_t n = std::min<size_t>(c.readMax - payload.size(), chunk.bytes.size());
+            payload.insert(payload.end(), chunk.bytes.begin(), chunk.bytes.begin() + long(n));
+            chunk.bytes.erase(chunk.bytes.begin(), chunk.bytes.begin() + long(n));
+            chunk.ownTransfer = false;   // what is left continues this transfer
+            if (chunk.bytes.empty())
+                c.session.out.pop_front();
+        }
         m_log.Write('R', payload.data(), payload.size(), now);
         c.readPending = false;
         Respond(c, kOk, payload);

@@ -10,12 +10,14 @@ namespace emu {
 using TClock = std::chrono::steady_clock;
 using TTime = TClock::time_point;
 
-// One reply the printer offers; a read returns bytes of one chunk at most,
-// as one bulk-IN transfer of a USB printer would.
+// One reply the printer offers. A read returns every byte that is ready, up
+// to its maximum, across replies; a chunk marked as its own transfer is kept
+// for a later read once a read has taken other bytes.
 struct TChunk
 {
     TBytes bytes;
     TTime readyAt;
+    bool ownTransfer = false;
 };
 
 // The printer's side of one open handle (a vusb or TCP connection): bytes

@@ -2,6 +2,7 @@
 #include "EmulatorTestSupport.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QThread>
 
 #include <ctime>
@@ -143,8 +144,10 @@ TEST_F(EmulatorTest, ClockCountsLocalWallClockSecondsAndCanBeSet)
     };
     const QByteArray query = Hex("1B 1D 1E 12 0E 1B 1D 1F");
     QByteArray reply = Ask(query);
-    ASSERT_EQ(reply.size(), 12);
+    ASSERT_EQ(reply.size(), 10);   // the program reads exactly 10 bytes
+    EXPECT_EQ(reply.left(5), Hex("1B 1D 1E 12 0E"));
     EXPECT_NEAR(double(Le32At(reply, 5)), double(localNow()), 5.0);
+    EXPECT_EQ(m_client.Read(64, 20).status, TVusbTestClient::kTimedOut);   // nothing left behind
 
     const uint32_t target = 1609459200;   // 2021-01-01 00:00:00
     QByteArray set = Hex("1B 1D 1E 10 1D");
@@ -154,6 +157,65 @@ TEST_F(EmulatorTest, ClockCountsLocalWallClockSecondsAndCanBeSet)
     ASSERT_EQ(m_client.Write(set), set.size());
     reply = Ask(query);
     EXPECT_NEAR(double(Le32At(reply, 5)), double(target), 5.0);
+}
+
+struct TAlignmentDefaultCase
+{
+    const char *model;
+    int defaultValue;
+    uint8_t answered;
+};
+
+class EmulatorAlignmentDefaultTest : public ::testing::TestWithParam<TAlignmentDefaultCase> {};
+
+// Models that keep the alignment in half steps answer their default doubled,
+// as they answer every value set.
+TEST_P(EmulatorAlignmentDefaultTest, DefaultIsAnsweredInTheModelsEncoding)
+{
+    TEmulatorProcess emulator;
+    const QString scheme = emulator.FilePath("Align_Settings.Dat");
+    QFile file(scheme);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("[GlobalSettings]\nPrinterName=Quillory AL-1\nSettingCommand=%1\nPrinterType=1\n"
+                              "[BaseSection]\nItemCount=1\n[BaseItem01]\nName=Ink_Adjust\nIcon=Ink_Adjust\n"
+                              "GetInstruction=76\nSetInstruction=1B 1D 1E 11 02\nParameterCount=1\nDefault=%2\n")
+                   .arg(GetParam().model).arg(GetParam().defaultValue).toUtf8());
+    file.close();
+    ASSERT_TRUE(emulator.Start({"--scheme", scheme}));
+    TVusbTestClient client;
+    ASSERT_TRUE(client.Connect(emulator.SocketPath()));
+    const QByteArray query = Hex("1B 1D 1E 12 02 01 02 1B 1D 1F");
+    ASSERT_EQ(client.Write(query), query.size());
+    const auto r = client.Read(64, 5000);
+    ASSERT_EQ(r.status, TVusbTestClient::kOk);
+    ASSERT_EQ(r.payload.size(), 11);
+    EXPECT_EQ(uint8_t(r.payload[7]), GetParam().answered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EmulatorAlignmentDefaultTest,
+    ::testing::Values(TAlignmentDefaultCase{"K2C1", -3, 0xFA}, TAlignmentDefaultCase{"K3E1", 2, 0x04},
+                      TAlignmentDefaultCase{"K1A1", -3, 0xFD}, TAlignmentDefaultCase{"K1B2", 6, 0x06}),
+    [](const auto &info) { return std::string(info.param.model); });
+
+// A query sent without a read leaves its reply in the printer; the next read
+// takes every byte that is ready, so that reply cannot stand alone in front
+// of a later one.
+TEST_F(EmulatorTest, ReadTakesEveryReadyReplyUpToItsMaximum)
+{
+    StartPrinter();
+    const QByteArray ink = Hex("1B 1D 1E 12 07 07 1B 1D 1F");
+    const QByteArray dry = Hex("1B 1D 1E 12 09 1B 1D 1F");
+    ASSERT_EQ(m_client.Write(ink), ink.size());
+    ASSERT_EQ(m_client.Write(dry), dry.size());
+    const QByteArray both = Hex("1B 1D 1E 12 07 07 64 1B 1D 1F 1B 1D 1E 12 09 00 00 1B 1D 1F");
+    const auto r = m_client.Read(4096, 5000);
+    ASSERT_EQ(r.status, TVusbTestClient::kOk);
+    EXPECT_EQ(r.payload, both);
+
+    ASSERT_EQ(m_client.Write(ink), ink.size());
+    ASSERT_EQ(m_client.Write(dry), dry.size());
+    EXPECT_EQ(m_client.Read(12, 5000).payload, both.left(12));
+    EXPECT_EQ(m_client.Read(4096, 5000).payload, both.mid(12));
 }
 
 TEST_F(EmulatorTest, PageHeightIsAnsweredOnlyAfterTheMeasurement)

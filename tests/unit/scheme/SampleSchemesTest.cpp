@@ -12,6 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 using schemetest::TLanguageGuard;
@@ -152,14 +155,135 @@ TEST(SampleSchemes, RV218CoversTheRuleAndItemKinds)
         EXPECT_EQ(item.RuleValues.RuleValue, (QVector<int32_t>{0, 1, 2, 3, 4}));
     }
     EXPECT_TRUE(invoiceType);
-    // Sub-group 64 answers the invoice-type dialog's query ids.
-    QStringList sub64;
-    for (int32_t i = 0; i < scheme.GetItemLength(PageCode::SubGroup64); ++i) {
+}
+
+QVector<TSettingItem> PageItems(const TSchemeOptions2 &scheme, uint8_t page)
+{
+    QVector<TSettingItem> items;
+    for (int32_t i = 0; i < scheme.GetItemLength(page); ++i) {
         TSettingItem item;
-        scheme.GetItem(PageCode::SubGroup64, i, item);
-        sub64.append(item.GetInstruction);
+        scheme.GetItem(page, i, item);
+        items.append(item);
     }
-    EXPECT_EQ(sub64, (QStringList{"4B", "0A", "0F", "4D"}));
+    return items;
+}
+
+QVector<int32_t> Range(int32_t first, int32_t last)
+{
+    QVector<int32_t> values;
+    for (int32_t v = first; v <= last; ++v)
+        values.append(v);
+    return values;
+}
+
+// Sub-group 64 holds the settings the invoice-type dialog reads and writes
+// with its own bytes: the same ids, set commands, value sizes and values, so
+// that the group dialog and the invoice-type dialog change the same settings.
+TEST(SampleSchemes, InvoiceTypeGroupUsesTheInvoiceDialogsBytes)
+{
+    TLanguageGuard english(plEN);
+    struct TExpected
+    {
+        const char *Get;
+        const char *Set;
+        uint32_t Bytes;
+        QVector<int32_t> Values;   // empty: not checked
+    };
+    const TExpected expected[] = {
+        {"4B", "1B 1D 1E 04 13", 2, Range(-19, 70)},                // top of form, list position - 19
+        {"0A", "1B 1D 1E 00 0B", 1, Range(0, 5)},                   // left margin, 1/10 inch
+        {"0F", "1B 1D 1E 00 10", 1, {7, 0, 1, 2, 3, 4, 5, 6}},      // copy mode, Auto first
+        {"4D", "1B 1D 1E 00 1A", 2, {}},                            // length, 1/60 inch
+    };
+    for (const TSample &sample : {kSamples[0], kSamples[2]}) {
+        SCOPED_TRACE(qPrintable(sample.MenuFile));
+        const TSchemeOptions2 scheme = Load(sample);
+        const QVector<TSettingItem> items = PageItems(scheme, PageCode::SubGroup64);
+        ASSERT_EQ(items.size(), qsizetype(std::size(expected)));
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(qPrintable(items[i].Name));
+            EXPECT_EQ(items[i].GetInstruction, expected[i].Get);
+            EXPECT_EQ(items[i].SetInstruction, expected[i].Set);
+            EXPECT_EQ(items[i].nParameterByte, expected[i].Bytes);
+            if (!expected[i].Values.isEmpty())
+                EXPECT_EQ(items[i].RuleValues.RuleValue, expected[i].Values);
+        }
+        // The group item: values 0-2 open the group dialog on sub-group 64,
+        // 3 (card) and 4 (booklet) the invoice-type dialog, titled by the value.
+        int groupItems = 0;
+        for (const TSettingItem &item : PageItems(scheme, PageCode::Base)) {
+            if (item.iSubGroup != 64)
+                continue;
+            ++groupItems;
+            EXPECT_EQ(item.RuleValues.RuleValue, (QVector<int32_t>{0, 1, 2, 3, 4}));
+            EXPECT_EQ(item.RuleValues.RuleTitle.mid(3), (QStringList{"Card", "Certificate booklet"}));
+        }
+        EXPECT_EQ(groupItems, 1);
+    }
+}
+
+// The group dialog uses the Note of a sub-group's first item as a format
+// text with the chosen value's title as its one argument.
+TEST(SampleSchemes, GroupDialogTextTakesTheChosenValue)
+{
+    static const QRegularExpression conversion("%.");
+    for (TProgramLanguage language : {plCN, plCHT, plEN, plJP}) {
+        TLanguageGuard guard(language);
+        for (const TSample &sample : kSamples) {
+            const TSchemeOptions2 scheme = Load(sample);
+            for (uint8_t page : {PageCode::SubGroup1, PageCode::SubGroup2, PageCode::SubGroup64}) {
+                const QVector<TSettingItem> items = PageItems(scheme, page);
+                if (items.isEmpty())
+                    continue;
+                SCOPED_TRACE(qPrintable(sample.MenuFile + " " + Locale::LanguageCode(language) + " " +
+                                        QString::number(page)));
+                QStringList conversions;
+                for (auto it = conversion.globalMatch(items.first().Note); it.hasNext();)
+                    conversions.append(it.next().captured());
+                EXPECT_EQ(conversions, QStringList{"%s"}) << qPrintable(items.first().Note);
+            }
+        }
+    }
+}
+
+// The free-form item: a complete command, the reply window in its first two
+// rule titles, and no value of its own, so no current value is ever shown.
+TEST(SampleSchemes, NormalSetCarriesACommandAndTheReplyWindow)
+{
+    TLanguageGuard english(plEN);
+    for (const TSample &sample : {kSamples[0], kSamples[2]}) {
+        SCOPED_TRACE(qPrintable(sample.MenuFile));
+        const TSchemeOptions2 scheme = Load(sample);
+        const QVector<TSettingItem> items = PageItems(scheme, PageCode::Maintenance);
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [](const TSettingItem &item) { return item.Name == "NormalSet"; });
+        ASSERT_NE(found, items.end());
+        EXPECT_TRUE(found->SetInstruction.startsWith("1B 1D 1E "));
+        EXPECT_TRUE(found->SetInstruction.endsWith(" 1B 1D 1F"));
+        ASSERT_GE(found->RuleValues.RuleTitle.size(), 2);
+        bool firstIsNumber = false, countIsNumber = false;
+        EXPECT_EQ(found->RuleValues.RuleTitle[0].toInt(&firstIsNumber), 6);
+        EXPECT_GT(found->RuleValues.RuleTitle[1].toInt(&countIsNumber), 0);
+        EXPECT_TRUE(firstIsNumber && countIsNumber);
+        const int32_t index = int32_t(found - items.begin());
+        for (int32_t reported = -64; reported <= 191; ++reported)
+            EXPECT_EQ(scheme.GetTitleFromValue(PageCode::Maintenance, index, reported), "") << reported;
+    }
+}
+
+// "Default" selects a value of the list (the item dialog's default button).
+TEST(SampleSchemes, DefaultsAreValuesOfTheirRules)
+{
+    TLanguageGuard english(plEN);
+    for (const TSample &sample : kSamples) {
+        SCOPED_TRACE(qPrintable(sample.MenuFile));
+        for (const TSettingItem &item : AllItems(Load(sample))) {
+            if (item.nParameterByte == 3 || item.Name == "NormalSet")
+                continue;
+            EXPECT_TRUE(item.RuleValues.RuleValue.contains(item.ValueDefault))
+                << qPrintable(item.Name) << " " << item.ValueDefault;
+        }
+    }
 }
 
 TEST(SampleSchemes, IJ700MaintenancePageHasEveryMaintenanceFunction)
@@ -185,6 +309,7 @@ TEST(SampleSchemes, IJ700MaintenancePageHasEveryMaintenanceFunction)
             EXPECT_EQ(item.nRuleValueCount, 21u);
     }
     EXPECT_LE(names.size(), 15);
+    EXPECT_EQ(scheme.GlobalInfos().MenuVersion, 0);
     for (const char *name : {"Ink_Clean", "Ink_Deepclean", "Ink_Bearing_Clean", "Ink_HolecheckK1A1",
                              "Ink_Changehead", "Ink_Changebox", "Ink_Adjust", "Ink_Inquiry",
                              "Ink_Dry", "Ink_Timer", "Ink_Lock", "Ink_Horizontal", "Ink_Horizontal2"})
@@ -194,6 +319,50 @@ TEST(SampleSchemes, IJ700MaintenancePageHasEveryMaintenanceFunction)
                              "Ink_Horizontal"})
         EXPECT_TRUE(icons.contains(icon)) << icon;
     EXPECT_TRUE(icons.at(1).startsWith("Ink"));   // the page is never read as values
+}
+
+// Each maintenance item reaches its dialog or action: the main view picks by
+// Icon "Ink_Adjust", then by Name, then by Icon "Ink_Horizontal"; the guide
+// picks its action by Icon and its pictures and steps by Name.
+TEST(SampleSchemes, IJ700MaintenanceItemsPairNamesWithIcons)
+{
+    TLanguageGuard english(plEN);
+    const TSchemeOptions2 scheme = Load(kSamples[1]);
+    const QVector<TSettingItem> items = PageItems(scheme, PageCode::Maintenance);
+    struct
+    {
+        const char *Name;
+        const char *Icon;   // nullptr: any icon but the ones picked by icon
+    } pairs[] = {{"Ink_Clean", "Ink_Clean"},
+                 {"Ink_Deepclean", "Ink_Deepclean"},
+                 {"Ink_Bearing_Clean", "Ink_Bearing_Clean"},
+                 {"Ink_HolecheckK1A1", "Ink_Holecheck"},
+                 {"Ink_Changehead", "Ink_Changehead"},
+                 {"Ink_Changebox", "Ink_Changebox"},
+                 {"Ink_Adjust", "Ink_Adjust"},
+                 {"Ink_Inquiry", nullptr},
+                 {"Ink_Dry", "Ink_Dry"},
+                 {"Ink_Timer", "Ink_Timer"},
+                 {"Ink_Lock", nullptr},
+                 {"Ink_Horizontal", "Ink_Horizontal"},
+                 {"Ink_Horizontal2", "Ink_Horizontal"}};
+    for (const auto &pair : pairs) {
+        SCOPED_TRACE(pair.Name);
+        const auto found = std::find_if(items.begin(), items.end(),
+                                        [&](const TSettingItem &item) { return item.Name == pair.Name; });
+        ASSERT_NE(found, items.end());
+        if (pair.Icon)
+            EXPECT_EQ(found->Icon, pair.Icon);
+        else
+            EXPECT_FALSE(QStringList({"Ink_Adjust", "Ink_Horizontal"}).contains(found->Icon));
+    }
+    // The alignment scale: positions 0-20 are the rule values -10 to 10 in
+    // order, and the default (ValueDefault + 10) lies on the scale.
+    const auto adjust = std::find_if(items.begin(), items.end(),
+                                     [](const TSettingItem &item) { return item.Icon == "Ink_Adjust"; });
+    ASSERT_NE(adjust, items.end());
+    EXPECT_EQ(adjust->RuleValues.RuleValue, Range(-10, 10));
+    EXPECT_TRUE(adjust->ValueDefault + 10 >= 0 && adjust->ValueDefault + 10 <= 20);
 }
 
 TEST(SampleSchemes, RV300KeepsItsItemsInTheMenu)

@@ -68,7 +68,7 @@ TEST(SchemeCli, PrintsGlobalInfosEntriesAndPages)
     const QJsonObject copyMode = base.at(6).toObject();
     EXPECT_EQ(copyMode["Name"].toString(), "CopyMode");
     EXPECT_EQ(copyMode["RuleValue"].toArray().first().toInt(), 0);
-    EXPECT_EQ(copyMode["RuleTitle"].toArray().first().toString(), "1 ply");
+    EXPECT_EQ(copyMode["RuleTitle"].toArray().first().toString(), "1-part");
     EXPECT_EQ(copyMode["nRuleValueCount"].toInt(), 6);
     EXPECT_FALSE(copyMode.contains("RuleValues"));
     EXPECT_EQ(copyMode.size(), 17);
