@@ -37,7 +37,3 @@ int FindUSBPrinterIndexByPort(const QString &portName);
 // files, or -1 when a list is missing.
 int BuildLocalPortList(const QString &portSetting, QStringList *display, QStringList *portFiles);
 
-// Splits text the way the port setting is split (commas, blanks and other
-// control characters; double quotes group a token, "" inside quotes is a
-// quote; a comma at the very end adds an empty token).
-QStringList SplitCommaText(const QString &text);

@@ -3,68 +3,12 @@
 
 #include "scheme/ItemRules.h"
 
+#include "platform/CommaText.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
 namespace ItemRules {
-
-namespace {
-
-bool IsSeparatorBlank(QChar c) { return c.unicode() >= 1 && c.unicode() <= 0x20; }
-
-// Reads a double-quoted entry starting at the quote; a doubled quote inside
-// stands for one quote. An entry without its closing quote runs to the end.
-QString ExtractQuoted(const QChar *&p, const QChar *end)
-{
-    QString result;
-    ++p;
-    while (p < end) {
-        if (*p != QLatin1Char('"')) {
-            result.append(*p++);
-            continue;
-        }
-        if (p + 1 < end && p[1] == QLatin1Char('"')) {
-            result.append(QLatin1Char('"'));
-            p += 2;
-            continue;
-        }
-        ++p;
-        break;
-    }
-    return result;
-}
-
-// Comma / white-space separated list, as TStrings.CommaText reads it.
-QStringList SplitCommaText(const QString &text)
-{
-    QStringList entries;
-    const QChar *p = text.constData();
-    const QChar *end = p + text.size();
-    while (p < end && IsSeparatorBlank(*p))
-        ++p;
-    while (p < end) {
-        if (*p == QLatin1Char('"')) {
-            entries.append(ExtractQuoted(p, end));
-        } else {
-            const QChar *start = p;
-            while (p < end && p->unicode() > 0x20 && *p != QLatin1Char(','))
-                ++p;
-            entries.append(QString(start, p - start));
-        }
-        while (p < end && IsSeparatorBlank(*p))
-            ++p;
-        if (p < end && *p == QLatin1Char(',')) {
-            if (p + 1 == end)
-                entries.append(QString());
-            do {
-                ++p;
-            } while (p < end && IsSeparatorBlank(*p));
-        }
-    }
-    return entries;
-}
-
-} // namespace
 
 QStringList SplitRuleEntries(const QString &ruleString)
 {

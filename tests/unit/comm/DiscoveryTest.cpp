@@ -3,6 +3,7 @@
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "comm/RawSend.h"
+#include "platform/CommaText.h"
 
 #include <QDir>
 #include <QFile>
