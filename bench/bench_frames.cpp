@@ -4,7 +4,7 @@
 
 #include "bench/support/BenchData.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "comm/Frames.h"
 #include "comm/HexString.h"
 #include "scheme/PageValues.h"

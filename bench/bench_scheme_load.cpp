@@ -3,7 +3,7 @@
 
 #include "bench/support/BenchData.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 
 #include <QTemporaryDir>

@@ -6,8 +6,8 @@
 
 #include "bench/support/BenchData.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/Frames.h"
 #include "comm/HexString.h"
 #include "comm/PortLibrary.h"

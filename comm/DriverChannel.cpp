@@ -1,7 +1,6 @@
 #include "comm/DriverChannel.h"
 
 #include "comm/DriverBlock.h"
-#include "driver/StandInDriver.h"
 #include "platform/PrinterDriver.h"
 #include "platform/SharedMemory.h"
 #include "platform/Spooler.h"
@@ -43,7 +42,6 @@ bool EnsureTimeDataBlock()
 bool DriverExchange(const QString &printerName, const QByteArray &request, int &replyLength,
                     QByteArray &reply)
 {
-    StandInDriver::Install();
     if (replyLength < 0 || !Spooler().PrinterExists(printerName))
         return false;
     const QString name = DriverBlock::ObjectNameOfThisSession();
@@ -74,7 +72,6 @@ bool DriverExchange(const QString &printerName, const QByteArray &request, int &
 
 bool SetDriverTimeData(const QString &printerName, const QByteArray &utf16Bytes)
 {
-    StandInDriver::Install();
     if (!Spooler().PrinterExists(printerName) || !EnsureTimeDataBlock())
         return false;
     const uint32_t code = Spooler().SetPrinterData(printerName, kTimeDataName, utf16Bytes);
@@ -84,7 +81,6 @@ bool SetDriverTimeData(const QString &printerName, const QByteArray &utf16Bytes)
 
 bool GetDriverTimeData(const QString &printerName, QByteArray &buffer, int capacity)
 {
-    StandInDriver::Install();
     if (!Spooler().PrinterExists(printerName) || !EnsureTimeDataBlock())
         return false;
     QByteArray data;

@@ -4,7 +4,7 @@
 // global settings and an item's fields. Every frame opens with 1B 1D 1E and
 // closes with 1B 1D 1F; the scheme holds the fixed parts.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QByteArray>
 #include <QString>

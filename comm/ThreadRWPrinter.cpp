@@ -1,6 +1,6 @@
 #include "comm/ThreadRWPrinter.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "comm/HexString.h"
 #include "comm/PortLibrary.h"
 #include "comm/ReplyDecoding.h"

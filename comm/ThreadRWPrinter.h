@@ -11,7 +11,7 @@
 // m_bResult, takes the reply with GetData and frees it. While the creator
 // waits, only the worker touches the statistics and the scheme flag.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "comm/UsbExchange.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/HexString.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"

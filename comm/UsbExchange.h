@@ -6,7 +6,7 @@
 // time-outs, the pause before reading; the worker may switch
 // AffirmReadDisable on).
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QByteArray>
 #include <QString>

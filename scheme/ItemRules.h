@@ -12,7 +12,7 @@
 // characters backslash and r); an entry may be double-quoted to hold a
 // comma. Blanks and tabs inside entries survive the split.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QString>
 #include <QStringList>

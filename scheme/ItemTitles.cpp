@@ -2,7 +2,7 @@
 
 #include "scheme/ItemRules.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 
 namespace ItemRules {

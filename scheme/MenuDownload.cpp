@@ -2,7 +2,7 @@
 
 #include "scheme/MenuDownload.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "platform/IniFile.h"
 #include "platform/Trace.h"
 #include "scheme/SchemeLoadError.h"

@@ -4,7 +4,7 @@
 #include "scheme/PageValues.h"
 #include "scheme/SchemeOptions2.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "comm/DriverChannel.h"
 #include "comm/Frames.h"
 #include "comm/HexString.h"

@@ -9,7 +9,7 @@
 // of item id, value length L (1..3) and L value bytes. Answers are matched
 // to items by id, not by position.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QByteArray>
 #include <QString>

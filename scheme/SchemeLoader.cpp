@@ -3,7 +3,7 @@
 
 #include "scheme/SchemeOptions2.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "comm/HexString.h"
 #include "platform/DateTimeValue.h"
 #include "platform/IniFile.h"

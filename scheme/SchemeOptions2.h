@@ -5,7 +5,7 @@
 // a menu file. Windows and dialogs get items only as copies; the model's own
 // operations are the only way to change it after loading.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QByteArray>
 #include <QString>

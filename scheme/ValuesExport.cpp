@@ -2,7 +2,7 @@
 
 #include "platform/Codepage.h"
 #include "platform/DateTimeValue.h"
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QSaveFile>
 

@@ -4,8 +4,8 @@
 #include "scheme/SchemeOptions2.h"
 #include "scheme/ValuesExport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "platform/Trace.h"

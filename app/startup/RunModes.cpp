@@ -1,6 +1,6 @@
 #include "app/startup/RunModes.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 
 void CreateRunModeWindows(TStartup &startup)
 {

@@ -8,8 +8,8 @@
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
 #include "scheme/SchemeLoadError.h"

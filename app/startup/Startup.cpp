@@ -1,7 +1,7 @@
 #include "app/startup/Startup.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "platform/Spooler.h"

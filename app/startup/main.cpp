@@ -1,9 +1,10 @@
 // printer-settings: start-up and run modes.
 
-#include "app/base/GlobalString.h"
 #include "app/startup/ProductionServices.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
+#include "base/GlobalString.h"
+#include "driver/StandInDriver.h"
 
 #include <QApplication>
 
@@ -43,6 +44,7 @@ int main(int argc, char **argv)
         return EXIT_FAILURE;
     QApplication app(argc, argv);
     InitializeGlobalStrings();
+    StandInDriver::Install();
 
     TStartup startup(ProductionStartupServices());
     if (startup.RunCommonSteps(app.arguments().mid(1)) == TStartup::TOutcome::EndProcess)

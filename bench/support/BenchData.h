@@ -3,7 +3,7 @@
 // Inputs the benchmarks share: paths of the source tree and the build, and
 // generated files (a large scheme, a page answer, a large INI file).
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QByteArray>
 #include <QString>

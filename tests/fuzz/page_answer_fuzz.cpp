@@ -4,7 +4,7 @@
 // size; and the raw bytes stored with a length claim beyond the buffer.
 // Every item must end with a decodable value or the not-read marker.
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "comm/ReplyDecoding.h"
 #include "scheme/PageValues.h"
 #include "scheme/SchemeOptions2.h"

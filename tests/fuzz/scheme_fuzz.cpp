@@ -2,7 +2,7 @@
 // every language. Rule notices are answered silently; load errors are the
 // expected way out of a broken SERIAL rule. Nothing else may happen.
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"
 #include "scheme/SchemeLoadError.h"

@@ -7,7 +7,7 @@
 
 #include "comm/HexString.h"
 #include "comm/ReplyDecoding.h"
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QProcess>
 #include <QRegularExpression>

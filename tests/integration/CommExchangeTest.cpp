@@ -6,7 +6,7 @@
 #include "tests/integration/CommEmulator.h"
 #include "tests/integration/CupsTestQueues.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "comm/DriverChannel.h"
 #include "comm/Frames.h"
 #include "comm/HexString.h"

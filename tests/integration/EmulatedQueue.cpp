@@ -1,6 +1,6 @@
 #include "tests/integration/EmulatedQueue.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QCoreApplication>

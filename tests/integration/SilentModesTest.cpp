@@ -5,7 +5,7 @@
 
 #include "tests/integration/EmulatedQueue.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/Codepage.h"
 #include "platform/IniFile.h"
 #include "scheme/SchemeOptions2.h"

@@ -3,7 +3,7 @@
 
 #include "tests/integration/EmulatedQueue.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 
 #include "tests/integration/CommEmulator.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/Frames.h"
 #include "platform/IniFile.h"
 #include "platform/Spooler.h"

@@ -5,8 +5,8 @@
 #include "EmulatedQueue.h"
 #include "UiTestSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "platform/SingleInstance.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,6 +1,6 @@
 #include "ui/main/MainViewGeometry.h"
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <gtest/gtest.h>
 

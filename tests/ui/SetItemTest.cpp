@@ -4,8 +4,8 @@
 
 #include "UiTestSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
 #include "ui/main/SetItem.h"

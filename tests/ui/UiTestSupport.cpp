@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/DriverBlock.h"
 #include "platform/SharedMemory.h"
 #include "scheme/SchemeOptions2.h"

@@ -3,8 +3,8 @@
 
 #include "ui/main/Waiting.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 
 #include <gtest/gtest.h>
 

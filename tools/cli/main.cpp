@@ -1,8 +1,9 @@
 // printer-settings-cli: the program's functions without a window, one
 // command per run ("printer-settings-cli COMMAND [ARGUMENTS]").
 
-#include "app/base/GlobalString.h"
 #include "tools/cli/CliCommand.h"
+#include "base/GlobalString.h"
+#include "driver/StandInDriver.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -31,6 +32,7 @@ void PrintHelp(QTextStream &out)
 int main(int argc, char **argv)
 {
     InitializeGlobalStrings();
+    StandInDriver::Install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("printer-settings-cli"));
 

@@ -1,7 +1,7 @@
 #include "ui/main/HeadSNForm.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "platform/MessageBox.h"
 
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 // field equals its text (exact, case-sensitive) wins; an item that matches
 // no rule opens the item setting dialog (TfrmSetItem).
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QString>
 #include <QVector>

@@ -1,8 +1,8 @@
 #include "ui/main/MainView2.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
-#include "app/base/IniOptions.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
+#include "base/IniOptions.h"
 #include "comm/PrinterDiscovery.h"
 #include "comm/DriverChannel.h"
 #include "platform/MessageBox.h"

@@ -2,7 +2,7 @@
 
 #include "ui/main/MainView2.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/ItemDispatch.h"
 #include "ui/main/MainViewGeometry.h"

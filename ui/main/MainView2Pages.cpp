@@ -3,8 +3,8 @@
 
 #include "ui/main/MainView2.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "platform/Clock.h"

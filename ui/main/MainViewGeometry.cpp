@@ -1,7 +1,7 @@
 #include "ui/main/MainViewGeometry.h"
 
 #include "comm/PortNames.h"
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 namespace MainViewGeometry {
 

@@ -1,7 +1,7 @@
 #include "ui/main/SetItem.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/PrinterDiscovery.h"
 #include "comm/USBPrinterPort.h"
 #include "platform/MessageBox.h"

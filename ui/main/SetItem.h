@@ -6,7 +6,7 @@
 // Maintenance items (icon "Ink...") get the picture layout; their actions
 // belong to the maintenance guide.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 #include "ui/main/SetItemRules.h"
 
 #include <QDialog>

@@ -4,7 +4,7 @@
 
 #include "ui/main/SetItem.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/WindowFrame.h"

@@ -3,8 +3,8 @@
 
 #include "ui/main/SetItem.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "comm/DriverChannel.h"
 #include "comm/Frames.h"
 #include "comm/HexString.h"

@@ -1,7 +1,7 @@
 #include "ui/main/Waiting.h"
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "scheme/MenuDownload.h"
 
 #include <QCloseEvent>

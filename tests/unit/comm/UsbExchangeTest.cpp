@@ -1,7 +1,7 @@
 #include "FakeSpooler.h"
 #include "VirtualPrinterFixture.h"
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "comm/UsbExchange.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TestBytes.h"

@@ -6,10 +6,10 @@
 
 #include "ScriptedVusbDevice.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "comm/PortLibrary.h"
 #include "platform/IniFile.h"
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 #include "tests/support/FakeClock.h"
 
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "scheme/PageValues.h"
 #include "scheme/SchemeOptions2.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "comm/DriverBlock.h"
 #include "platform/IniFile.h"
 #include "platform/PrinterDriver.h"

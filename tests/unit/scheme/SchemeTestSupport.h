@@ -2,7 +2,7 @@
 
 // Helpers shared by the scheme model tests.
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/MessageBox.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 #include "scheme/ValuesExport.h"
 
 #include "platform/Codepage.h"
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "tests/ui/UiTestSupport.h"
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
 #include "scheme/SchemeOptions2.h"

@@ -1,8 +1,8 @@
 // The start-up sequence against a spooler double: argument conversion, work
 // files, scheme and menu choice, the menu download hook and every refusal.
 
-#include "app/base/AppState.h"
-#include "app/base/GlobalString.h"
+#include "base/AppState.h"
+#include "base/GlobalString.h"
 #include "app/startup/Startup.h"
 #include "platform/IniFile.h"
 #include "platform/MessageBox.h"

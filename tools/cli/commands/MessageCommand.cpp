@@ -1,7 +1,7 @@
 // "message KEY": one text of the message table in the language chosen from
 // the environment (LC_ALL, LC_MESSAGES, LANG).
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "tools/cli/CliCommand.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // "scheme FILE [--menu FILE] [--lang CN|CHT|EN|JP]": loads a scheme the way
 // start-up does and prints what the program read, as JSON.
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/Codepage.h"
 #include "platform/MessageBox.h"
 #include "scheme/SchemeLoadError.h"

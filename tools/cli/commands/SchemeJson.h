@@ -3,7 +3,7 @@
 // JSON form of a loaded scheme model, as "printer-settings-cli scheme"
 // prints it: every field by its name.
 
-#include "scheme/SchemeTypes.h"
+#include "base/SchemeTypes.h"
 
 #include <QJsonObject>
 

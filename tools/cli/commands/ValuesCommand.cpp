@@ -2,7 +2,7 @@
 // index, GetInstruction, value ("-" when the printer did not report it)
 // and the value's title, separated by tabs. Exit 1 when the read fails.
 
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "platform/MessageBox.h"

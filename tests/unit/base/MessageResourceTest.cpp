@@ -1,7 +1,7 @@
 // The message resource as the program carries it: encoding, which texts
 // exist in which language, and that translations keep their placeholders.
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/Codepage.h"
 #include "platform/IniFile.h"
 

@@ -1,4 +1,4 @@
-#include "app/base/IniOptions.h"
+#include "base/IniOptions.h"
 #include "platform/IniFile.h"
 
 #include <gtest/gtest.h>

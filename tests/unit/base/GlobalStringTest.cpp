@@ -1,7 +1,7 @@
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/Codepage.h"
 
-#include "tests/unit/app/LanguageEnvironment.h"
+#include "tests/unit/base/LanguageEnvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 
 #include "platform/Codepage.h"
 #include "platform/IniFile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/base/GlobalString.h"
+#include "base/GlobalString.h"
 #include "platform/Codepage.h"
 
 #include <QByteArray>

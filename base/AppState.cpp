@@ -1,4 +1,4 @@
-#include "app/base/AppState.h"
+#include "base/AppState.h"
 
 QString g_strPrinterName;
 uint8_t g_byRunMode = 100;
