@@ -28,7 +28,10 @@ public:
         info = m_printers.value(printerName);
         return true;
     }
-    int ActiveJobCount(const QString &, int) override { return 0; }
+    int ActiveJobCount(const QString &printerName, int limit) override
+    {
+        return m_printers.contains(printerName) ? qMin(limit, m_activeJobs.value(printerName)) : -1;
+    }
     bool SendRawJob(const QString &printerName, const QString &documentName, const QByteArray &data) override
     {
         m_jobs.append(printerName + "|" + documentName + "|" + QString::fromLatin1(data.toHex()));
@@ -37,6 +40,7 @@ public:
     QString DriverDirectory() override { return m_driverDirectory; }
 
     QMap<QString, TPrinterInfo> m_printers;
+    QMap<QString, int> m_activeJobs;   // queued jobs by printer name
     QStringList m_jobs;
     bool m_acceptJobs = true;
     QString m_driverDirectory = "/opt/drivers";
