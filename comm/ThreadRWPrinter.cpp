@@ -1,6 +1,7 @@
 #include "comm/ThreadRWPrinter.h"
 
 #include "base/AppState.h"
+#include "comm/ExchangeWait.h"
 #include "comm/HexString.h"
 #include "comm/PortLibrary.h"
 #include "comm/ReplyDecoding.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -213,6 +215,8 @@ void TRWPrinter::RunAndWait()
     }
     QEventLoop loop;
     connect(this, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    // The windows take no input while the loop below runs.
+    const std::unique_ptr<ExchangeWait::IScope> held = ExchangeWait::Begin();
     start();
     if (!isFinished())
         loop.exec();

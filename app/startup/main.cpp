@@ -5,6 +5,7 @@
 #include "app/startup/Startup.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
+#include "ui/main/WorkerWaitGuard.h"
 
 #include <QApplication>
 
@@ -45,6 +46,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     InitializeGlobalStrings();
     StandInDriver::Install();
+    InstallWorkerWaitGuard();
 
     TStartup startup(ProductionStartupServices());
     if (startup.RunCommonSteps(app.arguments().mid(1)) == TStartup::TOutcome::EndProcess)

@@ -2,8 +2,8 @@
 // queue of the private CUPS server: values read over USB, a value written
 // through the driver data channel, a 24-bit mask, a busy printer.
 
-#include "EmulatedQueue.h"
-#include "UiTestSupport.h"
+
+#include "EmulatorGuiFixture.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
@@ -15,110 +15,17 @@
 #include "ui/main/SetItem.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
-#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
 using namespace uitest;
 
 namespace {
-
-// The shipped RV-218 scheme, its text changed by `edit`, written as the
-// UTF-16 file the driver installs.
-QString WriteScheme(const QString &path, const std::function<void(QString &)> &edit)
-{
-    QFile source(testsupport::sourcePath(QStringLiteral("resources/drivers/3/RV-218_Settings.Dat")));
-    if (!source.open(QIODevice::ReadOnly))
-        return QString();
-    QStringDecoder decode(QStringDecoder::Utf16LE);
-    QString text = decode(source.readAll().mid(2));
-    edit(text);
-    QFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
-        return QString();
-    target.write("\xFF\xFE");
-    target.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    return path;
-}
-
-// The sensors mask of the advanced page with 24 flags instead of 8.
-void TwentyFourSensors(QString &text)
-{
-    QStringList entries;
-    for (int i = 0; i < 24; ++i)
-        entries.append(QStringLiteral("%1=Sensor %2").arg(i).arg(i + 1));
-    const QString rule = entries.join(QStringLiteral("\\r"));
-    const int section = text.indexOf(QStringLiteral("[AdvanceItem03]"));
-    const int next = text.indexOf(QStringLiteral("\n["), section);
-    QString body = text.mid(section, next - section);
-    body.replace(QRegularExpression(QStringLiteral("Rule\\.(CN|CHT|EN|JP)=[^\\r\\n]*")),
-                 QStringLiteral("Rule.\\1=") + rule);
-    text.replace(section, next - section, body);
-}
-
-class EmulatorGuiTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        InitializeStringsOnce();
-        m_Queue = QStringLiteral("ui-emu-%1").arg(QCoreApplication::applicationPid());
-    }
-
-    // Emulator on the scheme with 24 sensors; the program on `programEdit`
-    // of the same scheme.
-    bool Start(const QStringList &faults = {},
-               const std::function<void(QString &)> &programEdit = [](QString &) {})
-    {
-        const QString emulatorScheme =
-            WriteScheme(m_Printer.Folder() + QStringLiteral("/printer.Dat"), TwentyFourSensors);
-        const QString programScheme =
-            WriteScheme(m_Printer.Folder() + QStringLiteral("/program.Dat"), [&](QString &text) {
-                TwentyFourSensors(text);
-                programEdit(text);
-            });
-        QString why;
-        if (emulatorScheme.isEmpty() || programScheme.isEmpty()
-            || !m_Printer.Start(m_Queue, emulatorScheme, faults, why)) {
-            m_Why = why;
-            return false;
-        }
-        LoadScheme(programScheme);
-        ResetState(m_Queue, 0);
-        return true;
-    }
-
-    std::unique_ptr<TfrmSetItem> OpenItem(uint8_t page, int index)
-    {
-        g_byPage = page;
-        g_iItemIndex = index;
-        auto dialog = std::make_unique<TfrmSetItem>();
-        dialog->show();
-        return dialog;
-    }
-
-    QString m_Queue;
-    QString m_Why;
-    TMessageRecorder m_Boxes;
-    TEmulatedQueue m_Printer;
-};
-
-#define START_OR_SKIP(...)                                                                     \
-    if (!Start(__VA_ARGS__))                                                                   \
-    GTEST_SKIP() << m_Why.toStdString()
-
-QByteArray Frame(const char *hex)
-{
-    return QByteArray::fromHex(hex);
-}
-
+using EmulatorGuiTest = EmulatorGuiFixture;
 } // namespace
 
 TEST_F(EmulatorGuiTest, MainViewShowsTheValuesThePrinterHolds)

@@ -121,6 +121,8 @@ TMessageRecorder::TMessageRecorder()
 {
     MessageBox::SetInterceptor([this](const MessageBox::Request &request) {
         Boxes.append(request);
+        if (WhileShown)
+            WhileShown(request);
         return int(MessageBox::Ok);
     });
 }

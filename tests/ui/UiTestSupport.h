@@ -85,6 +85,8 @@ public:
     ~TMessageRecorder();
 
     QList<MessageBox::Request> Boxes;
+    // Runs while a box is up (after it was recorded), if set.
+    std::function<void(const MessageBox::Request &)> WhileShown;
     QStringList Texts() const;
     bool Shown(const QString &text) const { return Texts().contains(text); }
     void Clear() { Boxes.clear(); }

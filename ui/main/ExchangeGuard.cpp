@@ -38,6 +38,17 @@ bool IsInputEvent(QEvent::Type type)
     }
 }
 
+// The widget an event for `watched` belongs to: the object itself, or for
+// shortcuts and actions (plain objects) the nearest widget above them.
+QWidget *OwningWidget(QObject *watched)
+{
+    for (QObject *object = watched; object; object = object->parent()) {
+        if (object->isWidgetType())
+            return static_cast<QWidget *>(object);
+    }
+    return nullptr;
+}
+
 // One application-wide filter serves every guarded window.
 class TGuardFilter : public QObject
 {
@@ -46,13 +57,16 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (windows.isEmpty() || !watched->isWidgetType())
+        if (windows.isEmpty())
             return false;
         const QEvent::Type type = event->type();
-        const bool input = IsInputEvent(type);
-        if (!input && type != QEvent::Close)
+        if (!IsInputEvent(type) && type != QEvent::Close)
             return false;
-        auto *widget = static_cast<QWidget *>(watched);
+        if (type != QEvent::Shortcut && !watched->isWidgetType())
+            return false;
+        QWidget *widget = OwningWidget(watched);
+        if (!widget)
+            return false;
         const auto it = windows.find(widget->window());
         if (it == windows.end())
             return false;
@@ -63,6 +77,10 @@ public:
             event->ignore();
             return true;
         }
+        // An accepted override keeps the key from triggering a shortcut;
+        // the key press that follows is dropped like any other input.
+        if (type == QEvent::ShortcutOverride)
+            event->accept();
         return true;
     }
 };
@@ -75,6 +93,22 @@ TGuardFilter *Filter()
         return f;
     }();
     return filter;
+}
+
+// Carries out a held close once the event loop runs again. A window that
+// is busy again by then keeps the close held for its new exchange; one
+// that the program has closed or hidden meanwhile is left alone.
+void CloseFromEventLoop(QPointer<QWidget> window)
+{
+    QTimer::singleShot(0, qApp, [window] {
+        if (!window || !window->isVisible())
+            return;
+        const auto it = Filter()->windows.find(window.data());
+        if (it != Filter()->windows.end())
+            it->bCloseHeld = true;
+        else
+            window->close();
+    });
 }
 
 } // namespace
@@ -96,13 +130,8 @@ TExchangeGuard::~TExchangeGuard()
         return;
     const bool closeHeld = it->bCloseHeld;
     windows.erase(it);
-    if (closeHeld && m_Window) {
-        QPointer<QWidget> window = m_Window;
-        QTimer::singleShot(0, qApp, [window] {
-            if (window && !TExchangeGuard::IsBusy(window))
-                window->close();
-        });
-    }
+    if (closeHeld && m_Window)
+        CloseFromEventLoop(m_Window);
 }
 
 bool TExchangeGuard::IsBusy(const QWidget *widget)

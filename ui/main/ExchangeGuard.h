@@ -9,15 +9,29 @@
 // widget inside it) receives no mouse, key, wheel or shortcut input, and a
 // close request (Close button, Escape, window manager, close()) is held.
 // When the outermost guard of that window ends, a held close is carried out
-// from the event loop, after the exchange's frames have returned.
+// from the event loop, after the exchange's frames have returned; should
+// another exchange of that window have started by then, the close waits for
+// that one too.
 //
-//     TExchangeGuard guard(this);
-//     bool ok = ReadPageValues(...);   // may pump messages
+//     bool closeAfterwards = false;
+//     {
+//         TExchangeGuard guard(this);
+//         bool ok = ReadPageValues(...);   // may pump messages
+//         ...                              // message boxes are fine here
+//     }
+//     if (closeAfterwards)
+//         accept();                        // the window's own close: outside
 //
-// Other top-level windows (message boxes, the waiting window) are not
-// affected. Guards nest; only the outermost one releases the window.
+// Guard the whole handler that uses the window after a pumping wait, not
+// only the wait: a close carried out while the handler still runs would
+// delete the window under it. A close the program itself asks for inside
+// the guard (accept(), reject(), close()) is held like the user's, so call
+// it after the guard's scope.
+//
+// Other top-level windows (message boxes, the waiting window, dialogs the
+// window opens) are not affected. Guards nest; only the outermost one
+// releases the window.
 
-#include <QObject>
 #include <QPointer>
 
 class QWidget;

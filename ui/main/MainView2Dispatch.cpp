@@ -4,6 +4,7 @@
 
 #include "base/AppState.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/ExchangeGuard.h"
 #include "ui/main/ItemDispatch.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/SetItem.h"
@@ -16,6 +17,7 @@ void TfrmMainView2::btnModeClick()
     uint8_t next = 0;
     if (!MainViewGeometry::NextPage(g_byPage, next))
         return;   // the cycle knows only 100, 99 and 0
+    TExchangeGuard guard(this);
     g_byPage = next;
     BuildPageButtons(false);
     // The advanced page has no way back: the user closes the window.
@@ -28,6 +30,9 @@ void TfrmMainView2::btnClick()
     auto *button = qobject_cast<QPushButton *>(sender());
     if (!button)
         return;
+    // Held over the dialog and the page read after it: a close of the main
+    // view requested meanwhile waits until both are done.
+    TExchangeGuard guard(this);
     hide();
     g_iItemIndex = button->property("Tag").toInt() - 1;
     TSettingItem item;

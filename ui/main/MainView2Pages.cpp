@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/ExchangeGuard.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/Waiting.h"
@@ -74,6 +75,9 @@ void FitTitleToColumn(QLabel *title, const QRect &button, const QString &text)
 
 void TfrmMainView2::BuildPageButtons(bool bFirstShow)
 {
+    // The read pumps messages and the warning below is modal: the window
+    // takes no input and stays alive until the page is built.
+    TExchangeGuard guard(this);
     btnClose->setText(g_GlobalString.ParametersBtnReturn);
     QString portName;
     bool online = false;

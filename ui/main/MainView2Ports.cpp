@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "scheme/SchemeLoadError.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/ExchangeGuard.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/ProgramFiles.h"
 
@@ -65,5 +66,8 @@ void TfrmMainView2::cbbPrinterPortChange()
 
 void TfrmMainView2::tmrFreshPortTimer()
 {
+    // The port in use stays put while an exchange runs on it.
+    if (TExchangeGuard::IsBusy(this))
+        return;
     RefreshPortList();
 }

@@ -6,6 +6,7 @@
 #include "comm/USBPrinterPort.h"
 #include "platform/MessageBox.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/ExchangeGuard.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -210,18 +211,26 @@ bool TfrmSetItem::PrinterReady(QString &portName)
 
 void TfrmSetItem::btnCancelClick()
 {
-    QString portName;
-    if (!PrinterReady(portName)) {
-        reject();
+    if (PrinterBusy())
         return;
-    }
+    reject();
+}
+
+// The printer's state before closing: missing or off line (the dialog
+// closes after the box), or busy working (status 1F: it stays open).
+bool TfrmSetItem::PrinterBusy()
+{
+    TExchangeGuard guard(this);
+    QString portName;
+    if (!PrinterReady(portName))
+        return false;
     unsigned char status = 0;
     if (m_USBPort->GetPrinterStatusByte(portName, status) && status == 0x1F) {
         MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.WaitingForPrinterWork,
                          MessageBox::Icon::Error, MessageBox::Ok, this);
-        return;
+        return true;
     }
-    reject();
+    return false;
 }
 
 void TfrmSetItem::lblWebClick()

@@ -101,7 +101,11 @@ private:
     bool PrinterReady(QString &portName);
     bool ChosenIndex(int &index) const;
     bool BuildSetBytes(int index, QByteArray &bytes) const;
-    void WriteValue(const QByteArray &bytes, int index);
+    bool SetChosenValue();
+    // Sends the set bytes and reads the value back; true when the dialog
+    // is to close (a plain item was set).
+    bool WriteValue(const QByteArray &bytes, int index);
+    bool PrinterBusy();
 
     TSettingItem CurrentItem() const;
 

@@ -12,6 +12,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/ExchangeGuard.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/Waiting.h"
 
@@ -47,6 +48,7 @@ void TfrmSetItem::FormShow()
     if (MainViewGeometry::IsInkIcon(item.Icon) && item.Icon != QLatin1String("Ink_Adjust")) {
         ArrangeLayout();   // maintenance items have no value to read
     } else {
+        TExchangeGuard guard(this);
         TfrmWaiting waiting(this);
         waiting.show();
         QCoreApplication::processEvents();
@@ -187,26 +189,38 @@ bool TfrmSetItem::BuildSetBytes(int index, QByteArray &bytes) const
 
 void TfrmSetItem::btnSetClick()
 {
+    bool closeDialog = false;
+    {
+        // Set and read-back: no input, and a close waits until both are done.
+        TExchangeGuard guard(this);
+        closeDialog = SetChosenValue();
+    }
+    if (closeDialog)
+        accept();
+}
+
+bool TfrmSetItem::SetChosenValue()
+{
     QString portName;
     if (!PrinterReady(portName))
-        return;
+        return false;
     int index = -1;
     if (m_iValueIndex < 0 || !ChosenIndex(index)) {
         MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.HaveToSelectAnItem,
                          MessageBox::Icon::Error, MessageBox::Ok, this);
-        return;
+        return false;
     }
     QByteArray bytes;
     if (!BuildSetBytes(index, bytes)) {
         PS_TRACE("set frame of item %d cannot be built", g_iItemIndex);
         MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterFail,
                          MessageBox::Icon::Error, MessageBox::Ok, this);
-        return;
+        return false;
     }
-    WriteValue(bytes, index);
+    return WriteValue(bytes, index);
 }
 
-void TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
+bool TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
 {
     Q_UNUSED(index);   // the group dialogs take the chosen index
     for (QWidget *control : {static_cast<QWidget *>(pnlTop), static_cast<QWidget *>(btnSet),
@@ -239,6 +253,5 @@ void TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
     pnlTop->setEnabled(true);
     btnCancel->setEnabled(true);
     btnDefault->setEnabled(true);
-    if (closeDialog)
-        accept();
+    return closeDialog;
 }

@@ -1,0 +1,33 @@
+#include "ui/main/WorkerWaitGuard.h"
+
+#include "comm/ExchangeWait.h"
+#include "ui/main/ExchangeGuard.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+class TAllWindowsHeld : public ExchangeWait::IScope
+{
+public:
+    TAllWindowsHeld()
+    {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                m_Guards.push_back(std::make_unique<TExchangeGuard>(window));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<TExchangeGuard>> m_Guards;
+};
+
+} // namespace
+
+void InstallWorkerWaitGuard()
+{
+    ExchangeWait::SetScopeFactory([] { return std::make_unique<TAllWindowsHeld>(); });
+}
