@@ -2,6 +2,8 @@
 
 // Plain records of the scheme model, copied by value.
 
+#include "base/RuleValues.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QVector>
@@ -11,12 +13,6 @@
 
 // ValueCurrent of an item the printer reported no value for.
 constexpr int32_t kNotReadMarker = std::numeric_limits<int32_t>::min();
-
-struct TTagItemRuleValues
-{
-    QVector<int32_t> RuleValue;   // the values the printer understands
-    QVector<QString> RuleTitle;   // display title of each value
-};
 
 struct TSettingItem
 {

@@ -111,11 +111,4 @@ bool ParseLocaleDecimal(const QString &text, double &value)
     return true;
 }
 
-QString FormatLocaleDecimal2(double value)
-{
-    QString text = QString::asprintf("%.2f", value);
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
-}
-
 } // namespace ItemRules

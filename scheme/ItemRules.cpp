@@ -5,6 +5,8 @@
 #include "platform/MessageBox.h"
 #include "scheme/SchemeLoadError.h"
 
+#include <QLocale>
+
 #include <optional>
 
 namespace ItemRules {
@@ -23,9 +25,8 @@ void ParseEnumRule(TSettingItem &item)
 {
     const QStringList entries = SplitRuleEntries(item.RuleString);
     const qsizetype count = entries.size();
-    item.RuleValues.RuleValue = QVector<int32_t>(count, 0);
-    item.RuleValues.RuleTitle = QVector<QString>(count);
-    item.nRuleValueCount = uint32_t(count);
+    QVector<int32_t> values(count, 0);
+    QVector<QString> titles(count);
     for (qsizetype i = 0; i < count; ++i) {
         const QString &entry = entries.at(i);
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
@@ -33,12 +34,14 @@ void ParseEnumRule(TSettingItem &item)
         const QString title = eq < 0 ? QString() : entry.mid(eq + 1);
         int32_t value = 0;
         if (ParseRuleInteger(NormalizePiece(name), value))
-            item.RuleValues.RuleValue[i] = value;
+            values[i] = value;
         else
             ShowRuleNotice(QStringLiteral("while parseing Enum rule") + Quoted(item.Title)
                            + QStringLiteral("(%1)Exception !").arg(i));
-        item.RuleValues.RuleTitle[i] = NormalizePiece(title);
+        titles[i] = NormalizePiece(title);
     }
+    item.RuleValues = TTagItemRuleValues::Enumerated(std::move(values), std::move(titles));
+    item.nRuleValueCount = uint32_t(count);
 }
 
 // Value of the first entry "key=value" whose key matches without regard
@@ -99,16 +102,6 @@ TSerialRange ReadSerialKeys(const QStringList &entries, const TSettingItem &item
     return range;
 }
 
-QString SerialTitle(const TSerialRange &range, int64_t value)
-{
-    // The number shown wraps like the printer's 32-bit value would.
-    QString title = QString::number(int32_t(uint32_t(value + range.DisplayAdd))) + range.Title;
-    if (range.mmMultiply > 0.001 || range.mmMultiply < -0.001)
-        title += QStringLiteral("\t ( %1mm )")
-                     .arg(FormatLocaleDecimal2(double(value) * range.mmMultiply));
-    return title;
-}
-
 void ParseSerialRule(TSettingItem &item)
 {
     QStringList entries = SplitRuleEntries(item.RuleString);
@@ -126,14 +119,17 @@ void ParseSerialRule(TSettingItem &item)
                 .arg(Quoted(item.Title))
                 .arg(count)
                 .arg(kMaxSerialValues));
-    item.RuleValues.RuleValue.resize(count);
-    item.RuleValues.RuleTitle.resize(count);
+    // Values and titles are computed when asked for, not listed here.
+    TSerialRuleRange list;
+    list.Min = range.Min;
+    list.Step = range.Step;
+    list.Count = count;
+    list.DisplayAdd = range.DisplayAdd;
+    list.mmMultiply = range.mmMultiply;
+    list.Title = range.Title;
+    list.DecimalPoint = QLocale().decimalPoint();
+    item.RuleValues = TTagItemRuleValues::Serial(list);
     item.nRuleValueCount = uint32_t(count);
-    int64_t value = range.Min;
-    for (int64_t j = 0; j < count; ++j, value += range.Step) {
-        item.RuleValues.RuleValue[j] = int32_t(value);
-        item.RuleValues.RuleTitle[j] = SerialTitle(range, value);
-    }
 }
 
 } // namespace

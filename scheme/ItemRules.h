@@ -47,8 +47,6 @@ QString NormalizePiece(const QString &text);
 bool ParseRuleInteger(const QString &text, int32_t &value);
 // Decimal number written with the locale's decimal separator.
 bool ParseLocaleDecimal(const QString &text, double &value);
-// "%.2f" with the locale's decimal separator.
-QString FormatLocaleDecimal2(double value);
 
 // Display title of a value for an item (see TSchemeOptions2::GetTitleFromValue).
 // noText is the "No" text of the message table, used by 3-byte flag items.

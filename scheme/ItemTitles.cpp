@@ -12,14 +12,7 @@ namespace {
 // Last rule entry holding the value wins; no entry gives an empty title.
 QString EnumeratedTitle(const TSettingItem &item, int32_t value)
 {
-    QString title;
-    const TTagItemRuleValues &rules = item.RuleValues;
-    const qsizetype count = qMin(rules.RuleValue.size(), rules.RuleTitle.size());
-    for (qsizetype i = 0; i < count; ++i) {
-        if (rules.RuleValue.at(i) == value)
-            title = rules.RuleTitle.at(i);
-    }
-    return title;
+    return item.RuleValues.TitleAt(item.RuleValues.IndexOfValue(value));
 }
 
 // A 3-byte item is a set of flags: entry k of the rule is bit 23 - k, shown
@@ -28,7 +21,7 @@ QString FlagTitle(const TSettingItem &item, int32_t value, const QString &noText
 {
     if (value == 0)
         return noText;
-    const int entries = int(qMin<qsizetype>(item.RuleValues.RuleValue.size(), 24));
+    const int entries = int(qMin(item.RuleValues.Count(), 24));
     QStringList numbers;
     for (int bit = 23; bit >= 24 - entries; --bit) {
         if (uint32_t(value) & (1u << bit))

@@ -42,13 +42,6 @@ TEST(SetItemRules, MaskSelectsOnlyExistingRows)
     EXPECT_EQ(RowsFromMask(int32_t(0x7F000000), 24), QList<int>{});
 }
 
-TEST(SetItemRules, LaterOfEqualRuleValuesWins)
-{
-    EXPECT_EQ(LastIndexOfValue({0, 1, 1, 2}, 1), 2);
-    EXPECT_EQ(LastIndexOfValue({0, 1, 2}, 0), 0);
-    EXPECT_EQ(LastIndexOfValue({0, 1, 2}, 7), -1);
-    EXPECT_EQ(LastIndexOfValue({}, 0), -1);
-}
 
 TEST(SetItemRules, ShortNameAndChangeGuides)
 {

@@ -46,11 +46,6 @@ QList<int> RowsFromMask(int32_t mask, int rowCount)
     return rows;
 }
 
-int LastIndexOfValue(const QVector<int32_t> &ruleValues, int32_t value)
-{
-    return int(ruleValues.lastIndexOf(value));
-}
-
 QString ShortName(const QString &name)
 {
     return name.mid(4);

@@ -36,10 +36,6 @@ constexpr int kMinListPanel = 100;
 int32_t MaskFromRows(const QList<int> &rows);
 QList<int> RowsFromMask(int32_t mask, int rowCount);
 
-// Index of the rule value equal to `value`, the last one when several are;
-// -1 when none is.
-int LastIndexOfValue(const QVector<int32_t> &ruleValues, int32_t value);
-
 // Name without its first four characters (the "Ink_" of maintenance items).
 QString ShortName(const QString &name);
 

@@ -108,7 +108,7 @@ void TfrmSetItem::ShowPrinterValue(int32_t value)
             lst2->item(row)->setSelected(true);
     } else {
         ClearChoice();
-        const int index = LastIndexOfValue(item.RuleValues.RuleValue, value);
+        const int index = item.RuleValues.IndexOfValue(value);
         if (index >= 0) {
             m_iValueIndex = index;
             if (m_iShowMode != smRadio) {
@@ -178,9 +178,9 @@ bool TfrmSetItem::BuildSetBytes(int index, QByteArray &bytes) const
     if (item.nParameterByte == 3) {
         value = m_iValueIndex;
     } else if (item.nParameterByte == 1 || item.nParameterByte == 2) {
-        if (index < 0 || index >= item.RuleValues.RuleValue.size())
+        if (index < 0 || index >= item.RuleValues.Count())
             return false;
-        value = item.RuleValues.RuleValue.at(index);
+        value = item.RuleValues.ValueAt(index);
     }
     item.SetInstruction = item.SetInstruction.trimmed();
     const QString frame = Frames::SetItemFrame(g_SchemeOptions->GlobalInfos(), item, value);

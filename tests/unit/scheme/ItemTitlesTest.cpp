@@ -13,8 +13,7 @@ TSettingItem Item(uint32_t parameterBytes, QVector<int32_t> values, QVector<QStr
 {
     TSettingItem item;
     item.nParameterByte = parameterBytes;
-    item.RuleValues.RuleValue = values;
-    item.RuleValues.RuleTitle = titles;
+    item.RuleValues = TTagItemRuleValues::Enumerated(values, titles);
     item.nRuleValueCount = uint32_t(values.size());
     return item;
 }

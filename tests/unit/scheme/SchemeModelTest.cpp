@@ -18,8 +18,7 @@ bool SameItem(const TSettingItem &a, const TSettingItem &b)
         && a.RuleString == b.RuleString && a.Title == b.Title && a.Note == b.Note
         && a.Explain == b.Explain && a.ValueDefault == b.ValueDefault
         && a.ValueCurrent == b.ValueCurrent && a.nRuleValueCount == b.nRuleValueCount
-        && a.RuleValues.RuleValue == b.RuleValues.RuleValue
-        && a.RuleValues.RuleTitle == b.RuleValues.RuleTitle && a.iSubGroup == b.iSubGroup;
+        && a.RuleValues == b.RuleValues && a.iSubGroup == b.iSubGroup;
 }
 
 TSettingItem Sentinel()
@@ -29,8 +28,7 @@ TSettingItem Sentinel()
     item.Title = "untouched";
     item.nParameterByte = 9;
     item.ValueCurrent = 1234;
-    item.RuleValues.RuleValue = {7};
-    item.RuleValues.RuleTitle = {"seven"};
+    item.RuleValues = TTagItemRuleValues::Enumerated({7}, {"seven"});
     return item;
 }
 
@@ -54,7 +52,7 @@ TEST_F(SchemeModel, ItemsLeaveTheModelAsCopies)
     const QString loadedTitle = item.Title;
     ASSERT_FALSE(loadedTitle.isEmpty());
     item.Title = "changed";
-    item.RuleValues.RuleTitle[0] = "changed";
+    item.RuleValues = TTagItemRuleValues::Enumerated({1}, {"changed"});
     item.ValueCurrent = 99;
 
     TSettingItem again;
