@@ -26,6 +26,7 @@ struct TFunctions
     int (*write)(int, const unsigned char *, int, int) = nullptr;
     int (*read)(int, unsigned char *, int, int) = nullptr;
     int (*close)(int) = nullptr;
+    int (*portStatus)(const char *, unsigned char *) = nullptr;   // optional
 };
 
 QMutex g_mutex;
@@ -69,6 +70,7 @@ bool TryLoad(const QString &path)
         dlclose(handle);
         return false;
     }
+    Resolve(handle, "GetUSBPortStatus", f.portStatus);
     g_handle = handle;
     g_functions = f;
     return true;
@@ -166,6 +168,19 @@ int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs, int
     const int error = errno;
     lastError = error == ETIMEDOUT ? kErrorTimeout : error;
     return count;
+}
+
+bool GetUSBPortStatus(const QString &devicePath, unsigned char &status, bool &offered)
+{
+    const TFunctions *f = Functions();
+    offered = f && f->portStatus;
+    if (!offered)
+        return false;
+    unsigned char value = 0;
+    if (!f->portStatus(QFile::encodeName(devicePath).constData(), &value))
+        return false;
+    status = value;
+    return true;
 }
 
 void CloseUSBPort(int handle)

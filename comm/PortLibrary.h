@@ -19,6 +19,10 @@ int WritePort(int handle, const unsigned char *data, int length, int timeoutMs);
 // lastError: 0 success, kErrorTimeout when the time-out ran out, else errno.
 int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs, int &lastError);
 void CloseUSBPort(int handle);
+// The port status of the printer with that device path, asked of the
+// library (the only way for printers it reaches through libusb).
+// `offered` is false when the library lacks the function.
+bool GetUSBPortStatus(const QString &devicePath, unsigned char &status, bool &offered);
 
 // Tests: forget the loaded library so the next call loads again.
 void ResetForTests();

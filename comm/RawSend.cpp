@@ -48,19 +48,17 @@ bool WriteToDevice(const QString &path, const QByteArray &data)
     return ok;
 }
 
-// A virtual USB printer's device path is its socket, which cannot be
-// opened as a file: the bytes go through the port library to the printer
-// listed under that path.
-bool WriteToVirtualDevice(const QString &path, const QByteArray &data)
+// Position of a device path in the port library's list, or -1.
+int IndexOfDevicePath(const QString &path)
 {
     const int count = PortLibrary::USBPrintRefresh();
     for (int i = 0; i < count; ++i) {
         QString devicePath;
         PortLibrary::GetUSBPrintFileName(i, devicePath);
         if (devicePath == path)
-            return SendRawToUSBPrinter(data, i);
+            return i;
     }
-    return false;
+    return -1;
 }
 
 enum class TTargetKind { File, Device, Socket };
@@ -128,9 +126,15 @@ bool WriteRawToPort(const QByteArray &bytes, int length, const QString &target)
         return false;
     }
     const QByteArray data = bytes.left(length);
-    switch (KindOf(path)) {
+    const TTargetKind kind = KindOf(path);
+    // A USB printer of the port library goes through it: a virtual printer's
+    // socket and a printer reached through libusb cannot be written as files.
+    const int usbIndex = kind == TTargetKind::File ? -1 : IndexOfDevicePath(path);
+    if (usbIndex >= 0)
+        return SendRawToUSBPrinter(data, usbIndex);
+    switch (kind) {
     case TTargetKind::Socket:
-        return WriteToVirtualDevice(path, data);
+        return false;
     case TTargetKind::Device:
         return WriteToDevice(path, data);
     case TTargetKind::File:

@@ -46,5 +46,7 @@ bool TUSBPrinterPort::GetPrinterStatusByte(const QString &strUSBPort, unsigned c
     const QString path = DevicePathOfPort(strUSBPort);
     if (path.isEmpty())
         return false;
-    return QueryPortStatus(path, byStatus);
+    bool offered = false;
+    const bool ok = PortLibrary::GetUSBPortStatus(path, byStatus, offered);
+    return offered ? ok : QueryPortStatus(path, byStatus);
 }

@@ -9,16 +9,28 @@ namespace zid {
 std::string DeviceIdField(const std::string &deviceId, const char *const *keys);
 
 // Make, model and serial number of a device ID, under the keys CUPS's USB
-// backend reads ("MFG"/"MANUFACTURER", "MDL"/"MODEL", "SN"/"SERN"/
-// "SERIALNUMBER"); empty when missing.
+// backend reads, in its order ("MANUFACTURER"/"MFG", "MODEL"/"MDL",
+// "SERIALNUMBER"/"SERN"/"SN"); empty when missing.
 std::string DeviceIdMake(const std::string &deviceId);
 std::string DeviceIdModel(const std::string &deviceId);
 std::string DeviceIdSerial(const std::string &deviceId);
 
-// The port name of a printer: "<scheme>://MAKE/MODEL?serial=SN", encoded the
-// way CUPS's httpAssembleURIf(HTTP_URI_CODING_ALL, ...) encodes it, so that
-// a CUPS queue on the same printer carries the same device URI. Without a
-// serial number the "?serial=" part is left out.
-std::string BuildDeviceUri(const char *scheme, const std::string &deviceId);
+// The device ID inside a GET_DEVICE_ID reply of `size` bytes: the reply
+// begins with a two-byte big-endian length that counts itself. The length
+// is trusted only as far as the bytes that came; the ID ends at a NUL.
+std::string DeviceIdFromReply(const unsigned char *reply, size_t size);
+
+// The port name of a printer: "<scheme>://MAKE/MODEL?serial=SN", made the
+// way CUPS's usb backend makes its device URIs, so that a CUPS queue on the
+// same printer carries the same URI: make and model from the device ID
+// ("Hewlett-Packard" as "HP", "Lexmark International" as "Lexmark"; without
+// a make, the first word of the model; a model that starts with the make
+// loses it), the serial number from the device ID, else `usbSerial` (the
+// USB serial-number string); "&interface=N" (or "?interface=N") for a
+// printer interface other than 0; encoded as httpAssembleURIf(
+// HTTP_URI_CODING_ALL, ...) encodes it. Without a serial number the
+// "?serial=" part is left out.
+std::string BuildDeviceUri(const char *scheme, const std::string &deviceId,
+                           const std::string &usbSerial = std::string(), int interfaceNumber = 0);
 
 } // namespace zid

@@ -2,6 +2,7 @@
 
 #include "DeviceUri.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
@@ -31,16 +32,53 @@ bool WaitFor(int fd, short events, int64_t deadlineMs)
     }
 }
 
-std::vector<TDevice> EnumerateDevices()
+namespace {
+
+// usblp devices by minor number; a device another program has open keeps
+// its place without a port name.
+std::vector<TDevice> UsblpDevices()
 {
     std::vector<TDevice> devices;
     for (const std::string &path : usblp::ListDevices()) {
         TDevice d;
         d.path = path;
-        if (usblp::ReadDeviceId(path, d.deviceId))
+        if (usblp::Probe(path, d))
             d.port = BuildDeviceUri("usb", d.deviceId);
-        devices.push_back(d);   // a busy device keeps its place, without a port name
+        devices.push_back(d);
     }
+    return devices;
+}
+
+bool UnknownPlace(const TDevice &d)
+{
+    return d.bus < 0 || d.address < 0;
+}
+
+// A printer that usblp serves is also seen by libusb, with usblp as the
+// kernel driver of its interface. It is listed once, through usblp (no
+// detaching, and the lp group suffices). When a usblp node could not tell
+// where it sits, a libusb printer held by a kernel driver may be that node
+// in use by another program, and is left out rather than taken from it.
+bool ServedByUsblp(const TDevice &printer, const std::vector<TDevice> &usblpDevices)
+{
+    for (const TDevice &d : usblpDevices) {
+        if (d.bus == printer.bus && d.address == printer.address)
+            return true;
+        if (printer.driverHeld && UnknownPlace(d))
+            return true;
+    }
+    return false;
+}
+
+bool ByBusAndAddress(const TDevice &a, const TDevice &b)
+{
+    if (UnknownPlace(a) != UnknownPlace(b))
+        return UnknownPlace(b);
+    return a.bus != b.bus ? a.bus < b.bus : a.address < b.address;
+}
+
+void AppendVirtualDevices(std::vector<TDevice> &devices)
+{
     for (const std::string &path : vusb::ListSockets(vusb::Folder())) {
         const int fd = vusb::Connect(path);
         if (fd < 0)
@@ -54,17 +92,34 @@ std::vector<TDevice> EnumerateDevices()
         d.port = BuildDeviceUri("vusb", d.deviceId);
         devices.push_back(d);
     }
-    return devices;
 }
 
-static bool IsSocket(int fd)
+bool IsSocket(int fd)
 {
     struct stat st {};
     return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+} // namespace
+
+std::vector<TDevice> EnumerateDevices()
+{
+    std::vector<TDevice> devices = UsblpDevices();
+    std::vector<TDevice> others;
+    for (TDevice &printer : libusb::ListPrinters()) {
+        if (!ServedByUsblp(printer, devices))
+            others.push_back(std::move(printer));
+    }
+    devices.insert(devices.end(), others.begin(), others.end());
+    std::stable_sort(devices.begin(), devices.end(), ByBusAndAddress);
+    AppendVirtualDevices(devices);
+    return devices;
+}
+
 int OpenDevice(const std::string &path)
 {
+    if (libusb::IsDevicePath(path))
+        return libusb::Open(path);
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
         return -1;
@@ -78,6 +133,8 @@ int WriteDevice(int fd, const unsigned char *data, int length, int timeoutMs)
 {
     if (fd < 0 || length < 0 || (length > 0 && !data))
         return -2;
+    if (libusb::Owns(fd))
+        return libusb::Write(fd, data, length, timeoutMs);
     return IsSocket(fd) ? vusb::Write(fd, data, length, timeoutMs) : usblp::Write(fd, data, length, timeoutMs);
 }
 
@@ -87,7 +144,28 @@ int ReadDevice(int fd, unsigned char *buffer, int capacity, int timeoutMs)
         errno = EINVAL;
         return 0;
     }
+    if (libusb::Owns(fd))
+        return libusb::Read(fd, buffer, capacity, timeoutMs);
     return IsSocket(fd) ? vusb::Read(fd, buffer, capacity, timeoutMs) : usblp::Read(fd, buffer, capacity, timeoutMs);
+}
+
+bool CloseDevice(int fd)
+{
+    if (fd < 0)
+        return false;
+    return libusb::Close(fd) || close(fd) == 0;
+}
+
+bool QueryDeviceStatus(const std::string &path, unsigned char &status)
+{
+    if (libusb::IsDevicePath(path))
+        return libusb::QueryStatus(path, status);
+    struct stat st {};
+    if (path.empty() || stat(path.c_str(), &st) != 0)
+        return false;
+    if (S_ISSOCK(st.st_mode))
+        return vusb::QueryStatus(path, status);
+    return S_ISCHR(st.st_mode) && usblp::QueryStatus(path, status);
 }
 
 } // namespace zid

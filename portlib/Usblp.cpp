@@ -1,7 +1,9 @@
-// usblp character devices. Reviewed against the kernel driver
-// (drivers/usb/class/usblp.c); no USB printer exists on the build machines,
-// so this path is not exercised by the tests.
+// usblp character devices, written against the kernel driver
+// (drivers/usb/class/usblp.c). The tests run this code over a preloaded
+// double of the device nodes (tests/doubles) backed by the printer emulator.
 #include "Transport.h"
+
+#include "DeviceUri.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,12 +20,15 @@
 // Not in the system headers: the buffer receives the device ID with its
 // 2-byte big-endian length prefix, which counts itself.
 #define LPIOC_GET_DEVICE_ID(len) _IOC(_IOC_READ, 'P', 1, len)
+// Two ints: the USB bus number and the device address.
+#define LPIOC_GET_BUS_ADDRESS(len) _IOC(_IOC_READ, 'P', 5, len)
 
 namespace zid::usblp {
 
 namespace {
 constexpr const char *kFolder = "/dev/usb";
 constexpr int kIdBufferSize = 1024;
+constexpr unsigned long kLpGetStatus = 0x060b;   // LPGETSTATUS of <linux/lp.h>
 
 // POLLOUT by the deadline: usblp has no transfer in flight any more. A
 // device that went away (POLLHUP, POLLERR) completed nothing.
@@ -65,20 +70,36 @@ std::vector<std::string> ListDevices()
     return paths;
 }
 
-bool ReadDeviceId(const std::string &path, std::string &deviceId)
+bool Probe(const std::string &path, TDevice &device)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;   // EBUSY while another program has it open
     unsigned char buf[kIdBufferSize] = {};
-    const int r = ioctl(fd, LPIOC_GET_DEVICE_ID(kIdBufferSize), buf);
+    const bool answered = ioctl(fd, LPIOC_GET_DEVICE_ID(kIdBufferSize), buf) >= 0;
+    int place[2] = {-1, -1};
+    if (ioctl(fd, LPIOC_GET_BUS_ADDRESS(sizeof place), place) < 0)
+        place[0] = place[1] = -1;
     close(fd);
-    if (r < 0)
+    if (!answered)
         return false;
-    const int length = std::clamp((buf[0] << 8) | buf[1], 2, kIdBufferSize);
-    deviceId.assign(reinterpret_cast<const char *>(buf + 2), size_t(length - 2));
-    deviceId.resize(std::min(deviceId.size(), deviceId.find('\0')));
+    device.deviceId = DeviceIdFromReply(buf, sizeof buf);
+    device.bus = place[0];
+    device.address = place[1];
     return true;
+}
+
+bool QueryStatus(const std::string &path, unsigned char &status)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int value = 0;
+    const bool ok = ioctl(fd, kLpGetStatus, &value) == 0;
+    close(fd);
+    if (ok)
+        status = static_cast<unsigned char>(value & 0xFF);
+    return ok;
 }
 
 // usblp with O_NONBLOCK queues one bulk-OUT transfer per write and answers

@@ -3,6 +3,8 @@
 // (0 ok, 1 time-out, 2 error), 4-byte length, payload.
 #include "Transport.h"
 
+#include "DeviceUri.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -18,7 +20,7 @@ namespace zid::vusb {
 
 namespace {
 
-constexpr uint8_t kWrite = 0x01, kRead = 0x02, kDeviceId = 0x04;
+constexpr uint8_t kWrite = 0x01, kRead = 0x02, kStatus = 0x03, kDeviceId = 0x04;
 constexpr uint8_t kOk = 0, kTimedOut = 1;
 constexpr int kWriteChunk = 1 << 20;
 constexpr uint32_t kMaxResponse = 64u << 20;
@@ -142,12 +144,26 @@ bool ReadDeviceId(int fd, std::string &deviceId)
 {
     uint8_t status = 0;
     std::vector<uint8_t> reply;
-    if (!Exchange(fd, kDeviceId, nullptr, 0, NowMs() + 2000, status, reply) || status != kOk
+    if (!Exchange(fd, kDeviceId, nullptr, 0, NowMs() + kResponseGraceMs, status, reply) || status != kOk
         || reply.size() < 2)
         return false;
-    const size_t length = std::clamp<size_t>(size_t(reply[0]) << 8 | reply[1], 2, reply.size());
-    deviceId.assign(reply.begin() + 2, reply.begin() + long(length));
+    deviceId = DeviceIdFromReply(reply.data(), reply.size());
     return true;
+}
+
+bool QueryStatus(const std::string &path, unsigned char &status)
+{
+    const int fd = Connect(path);
+    if (fd < 0)
+        return false;
+    uint8_t answer = 0;
+    std::vector<uint8_t> reply;
+    const bool ok = Exchange(fd, kStatus, nullptr, 0, NowMs() + kResponseGraceMs, answer, reply)
+                    && answer == kOk && reply.size() == 1;
+    close(fd);
+    if (ok)
+        status = reply[0];
+    return ok;
 }
 
 int Write(int fd, const unsigned char *data, int length, int timeoutMs)

@@ -1,4 +1,4 @@
-// The seven port functions over usblp and virtual devices.
+// The port functions over usblp, libusb and virtual devices.
 #include "zid_ir.h"
 
 #include "Transport.h"
@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,7 +88,16 @@ ZID_IR_EXPORT int ReadPort(int handle, unsigned char *buffer, int capacity, int 
 
 ZID_IR_EXPORT int CloseUSBPort(int handle)
 {
-    return handle >= 0 && close(handle) == 0 ? 1 : 0;
+    return zid::CloseDevice(handle) ? 1 : 0;
+}
+
+ZID_IR_EXPORT int GetUSBPortStatus(const char *devicePath, unsigned char *status)
+{
+    unsigned char value = 0;
+    if (!devicePath || !status || !zid::QueryDeviceStatus(devicePath, value))
+        return 0;
+    *status = value;
+    return 1;
 }
 
 } // extern "C"

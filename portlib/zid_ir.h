@@ -1,8 +1,9 @@
 #ifndef ZID_IR_H
 #define ZID_IR_H
 
-/* The port-access library: raw access to USB printers (usblp devices and
- * virtual devices). Handles are file descriptors. */
+/* The port-access library: raw access to USB printers (usblp devices,
+ * printers reached through libusb, and virtual devices). Handles are file
+ * descriptors. */
 
 #if defined(__GNUC__)
 #define ZID_IR_EXPORT __attribute__((visibility("default")))
@@ -29,6 +30,11 @@ ZID_IR_EXPORT int WritePort(int handle, const unsigned char *data, int length, i
  * time-out ran out. */
 ZID_IR_EXPORT int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs);
 ZID_IR_EXPORT int CloseUSBPort(int handle);
+/* Beyond the seven: the one-byte port status (GET_PORT_STATUS) of the
+ * printer with that device path, as GetUSBPrintFileName gives it; 1 on
+ * success, 0 on failure. Printers reached through libusb have no device file
+ * that answers the status request, so the library asks for them. */
+ZID_IR_EXPORT int GetUSBPortStatus(const char *devicePath, unsigned char *status);
 
 #ifdef __cplusplus
 }
