@@ -144,15 +144,15 @@ std::string DeviceIdFromReply(const unsigned char *reply, size_t size)
     return id;
 }
 
-std::string BuildDeviceUri(const char *scheme, const std::string &deviceId, const std::string &usbSerial,
+std::string BuildDeviceUri(const char *scheme, const std::string &deviceId, const TUsbStrings &usb,
                            int interfaceNumber)
 {
     const std::string description = DeviceIdField(deviceId, kDescriptionKeys);
     std::string make = DeviceIdMake(deviceId);
     std::string model = DeviceIdModel(deviceId);
-    std::string serial = DeviceIdSerial(deviceId);
-    if (serial.empty())
-        serial = usbSerial;
+    const std::string serial = usb.known ? Trimmed(usb.serial) : DeviceIdSerial(deviceId);
+    if (make.empty() && usb.known)
+        make = Trimmed(usb.manufacturer);
     if (make.empty())
         make = FirstWord(!model.empty() ? model : !description.empty() ? description : "Unknown");
     else

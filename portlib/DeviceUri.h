@@ -20,17 +20,29 @@ std::string DeviceIdSerial(const std::string &deviceId);
 // is trusted only as far as the bytes that came; the ID ends at a NUL.
 std::string DeviceIdFromReply(const unsigned char *reply, size_t size);
 
+// What the USB device itself says, beside its device ID: its manufacturer
+// and serial-number strings (empty when it has none). Not known for virtual
+// printers, nor for usblp devices when sysfs cannot be read.
+struct TUsbStrings
+{
+    bool known = false;
+    std::string manufacturer;
+    std::string serial;
+};
+
 // The port name of a printer: "<scheme>://MAKE/MODEL?serial=SN", made the
-// way CUPS's usb backend makes its device URIs, so that a CUPS queue on the
-// same printer carries the same URI: make and model from the device ID
-// ("Hewlett-Packard" as "HP", "Lexmark International" as "Lexmark"; without
-// a make, the first word of the model; a model that starts with the make
-// loses it), the serial number from the device ID, else `usbSerial` (the
-// USB serial-number string); "&interface=N" (or "?interface=N") for a
-// printer interface other than 0; encoded as httpAssembleURIf(
-// HTTP_URI_CODING_ALL, ...) encodes it. Without a serial number the
-// "?serial=" part is left out.
+// way CUPS's usb backend (CUPS 2.4) makes its device URIs, so that a CUPS
+// queue on the same printer carries the same URI:
+//  - make and model from the device ID ("Hewlett-Packard" as "HP",
+//    "Lexmark International" as "Lexmark"); without a make, the device's
+//    manufacturer string, else the first word of the model; a model that
+//    starts with the make loses it;
+//  - the serial number is the device's serial-number string; only when
+//    the USB strings are not known, the device ID's serial number;
+//  - "&interface=N" (or "?interface=N") for a printer interface other than 0;
+//  - encoded as httpAssembleURIf(HTTP_URI_CODING_ALL, ...) encodes it.
+// Without a serial number the "?serial=" part is left out.
 std::string BuildDeviceUri(const char *scheme, const std::string &deviceId,
-                           const std::string &usbSerial = std::string(), int interfaceNumber = 0);
+                           const TUsbStrings &usb = TUsbStrings(), int interfaceNumber = 0);
 
 } // namespace zid

@@ -185,14 +185,23 @@ bool ReadDeviceId(libusb_device_handle *handle, const TInterface &printer, std::
     return true;
 }
 
-std::string SerialString(libusb_device *device, libusb_device_handle *handle)
+std::string StringOf(libusb_device_handle *handle, uint8_t index)
 {
-    libusb_device_descriptor dd {};
-    if (libusb_get_device_descriptor(device, &dd) != 0 || dd.iSerialNumber == 0)
-        return {};
     unsigned char text[256] = {};
-    const int n = libusb_get_string_descriptor_ascii(handle, dd.iSerialNumber, text, sizeof text - 1);
+    const int n = index ? libusb_get_string_descriptor_ascii(handle, index, text, sizeof text - 1) : 0;
     return n > 0 ? std::string(reinterpret_cast<char *>(text), size_t(n)) : std::string();
+}
+
+TUsbStrings UsbStrings(libusb_device *device, libusb_device_handle *handle)
+{
+    TUsbStrings strings;
+    libusb_device_descriptor dd {};
+    if (libusb_get_device_descriptor(device, &dd) != 0)
+        return strings;
+    strings.known = true;
+    strings.manufacturer = StringOf(handle, dd.iManufacturer);
+    strings.serial = StringOf(handle, dd.iSerialNumber);
+    return strings;
 }
 
 // A printer we can open; one we may not open (no access right) is left out.
@@ -205,10 +214,8 @@ bool Describe(libusb_device *device, const TInterface &printer, TDevice &d)
     d.bus = libusb_get_bus_number(device);
     d.address = libusb_get_device_address(device);
     d.driverHeld = libusb_kernel_driver_active(handle, printer.number) == 1;
-    if (ReadDeviceId(handle, printer, d.deviceId)) {
-        const std::string usbSerial = DeviceIdSerial(d.deviceId).empty() ? SerialString(device, handle) : "";
-        d.port = BuildDeviceUri("usb", d.deviceId, usbSerial, printer.number);
-    }
+    if (ReadDeviceId(handle, printer, d.deviceId))
+        d.port = BuildDeviceUri("usb", d.deviceId, UsbStrings(device, handle), printer.number);
     libusb_close(handle);
     return true;
 }

@@ -42,8 +42,7 @@ std::vector<TDevice> UsblpDevices()
     for (const std::string &path : usblp::ListDevices()) {
         TDevice d;
         d.path = path;
-        if (usblp::Probe(path, d))
-            d.port = BuildDeviceUri("usb", d.deviceId);
+        usblp::Probe(path, d);
         devices.push_back(d);
     }
     return devices;

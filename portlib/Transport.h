@@ -41,8 +41,8 @@ bool WaitFor(int fd, short events, int64_t deadlineMs);
 
 namespace usblp {
 std::vector<std::string> ListDevices();   // by minor number
-// Device ID, bus and address of the printer; false when it cannot be
-// opened (another program has it: usblp allows one open at a time).
+// Device ID, port name, bus and address of the printer; false when it
+// cannot be opened (another program has it: usblp allows one open at a time).
 bool Probe(const std::string &path, TDevice &device);
 bool QueryStatus(const std::string &path, unsigned char &status);
 int Write(int fd, const unsigned char *data, int length, int timeoutMs);

@@ -45,6 +45,40 @@ bool TransferCompleted(int fd, int64_t deadline)
     }
 }
 
+// A text attribute of the USB device behind usblp node lpN (sysfs: the
+// node's "device" is the printer interface, its parent the device).
+bool ReadAttribute(const std::string &node, const char *name, std::string &value)
+{
+    const std::string file = "/sys/class/usbmisc/" + node + "/device/../" + name;
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    char text[256];
+    const ssize_t n = read(fd, text, sizeof text - 1);
+    close(fd);
+    if (n < 0)
+        return false;
+    value.assign(text, size_t(n));
+    while (!value.empty() && (value.back() == '\n' || value.back() == ' '))
+        value.pop_back();
+    return true;
+}
+
+// The device's manufacturer and serial-number strings, as libusb would read
+// them, so that both paths give one printer one name.
+TUsbStrings UsbStrings(const std::string &path)
+{
+    TUsbStrings strings;
+    const std::string node = path.substr(path.rfind('/') + 1);
+    std::string vendor;
+    if (!ReadAttribute(node, "idVendor", vendor))
+        return strings;   // no sysfs here
+    strings.known = true;
+    ReadAttribute(node, "manufacturer", strings.manufacturer);
+    ReadAttribute(node, "serial", strings.serial);
+    return strings;
+}
+
 } // namespace
 
 std::vector<std::string> ListDevices()
@@ -84,6 +118,7 @@ bool Probe(const std::string &path, TDevice &device)
     if (!answered)
         return false;
     device.deviceId = DeviceIdFromReply(buf, sizeof buf);
+    device.port = BuildDeviceUri("usb", device.deviceId, UsbStrings(path));
     device.bus = place[0];
     device.address = place[1];
     return true;

@@ -414,6 +414,26 @@ int libusb_get_string_descriptor_ascii(libusb_device_handle *h, uint8_t index, u
     return n;
 }
 
+// Also called by CUPS's own usb backend, which the tests run over this
+// double to learn the device URI CUPS gives a printer.
+int libusb_set_configuration(libusb_device_handle *h, int configuration)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (configuration != kConfig.bConfigurationValue)
+        return LIBUSB_ERROR_NOT_FOUND;
+    return h->claimed || StateOf(h->device).kernelDriver ? LIBUSB_ERROR_BUSY : 0;
+}
+
+int libusb_reset_device(libusb_device_handle *h)
+{
+    return h->link.Alive() ? 0 : LIBUSB_ERROR_NO_DEVICE;
+}
+
+const char *libusb_strerror(int code)
+{
+    return code == 0 ? "Success" : "Error (fake libusb)";
+}
+
 // For the tests: 1 while a kernel driver holds the printer's interface,
 // 0 when not, -1 for a printer this process has not seen.
 int ps_fake_libusb_kernel_driver(int bus, int address)

@@ -2,10 +2,13 @@
 // nodes whose printers are printer-emulator processes, so that the port
 // library's usblp code runs unchanged in the tests.
 //
-//   PS_FAKE_USBLP="MINOR:BUS:ADDRESS:SOCKET;..."   one node per entry
+//   PS_FAKE_USBLP="MINOR:BUS:ADDRESS:SERIAL:SOCKET;..."   one node per entry
+//   SERIAL: the USB serial-number string; empty for none
 //
-// What it plays, as usblp does it:
+// What it plays, as usblp and sysfs do it:
 //  - /dev/usb lists lpMINOR; stat gives a character device (major 180);
+//  - /sys/class/usbmisc/lpMINOR/device/../ holds the device's idVendor,
+//    manufacturer ("Quillory") and serial (when it has one);
 //  - open takes the node for one user at a time (EBUSY otherwise; another
 //    process holds it through an flock on "SOCKET.lock"); a printer that
 //    does not answer gives ENODEV;
@@ -33,6 +36,7 @@
 #include <sys/eventfd.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -54,6 +58,7 @@ struct TNode
     int minor = -1;
     int bus = -1;
     int address = -1;
+    std::string serial;
     std::string socket;
 };
 
@@ -101,23 +106,23 @@ std::string g_listing;   // the folder that stands for /dev/usb
 std::vector<TNode> Nodes()
 {
     std::vector<TNode> nodes;
-    for (const auto &e : ParseEntries(getenv("PS_FAKE_USBLP"), 4)) {
+    for (const auto &e : ParseEntries(getenv("PS_FAKE_USBLP"), 5)) {
         TNode n;
         n.minor = std::atoi(e[0].c_str());
         n.bus = std::atoi(e[1].c_str());
         n.address = std::atoi(e[2].c_str());
-        n.socket = e[3];
+        n.serial = e[3];
+        n.socket = e[4];
         nodes.push_back(n);
     }
     return nodes;
 }
 
-bool NodeOfPath(const char *path, TNode &node)
+bool NodeOfMinor(const std::string &digits, TNode &node)
 {
-    if (!path || std::strncmp(path, "/dev/usb/lp", 11) != 0 || !path[11]
-        || std::strspn(path + 11, "0123456789") != std::strlen(path + 11))
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos)
         return false;
-    const int minor = std::atoi(path + 11);
+    const int minor = std::atoi(digits.c_str());
     for (const TNode &n : Nodes()) {
         if (n.minor == minor) {
             node = n;
@@ -125,6 +130,49 @@ bool NodeOfPath(const char *path, TNode &node)
         }
     }
     return false;
+}
+
+bool NodeOfPath(const char *path, TNode &node)
+{
+    return path && std::strncmp(path, "/dev/usb/lp", 11) == 0 && NodeOfMinor(path + 11, node);
+}
+
+// "/sys/class/usbmisc/lpN/device/../NAME": the text of the attribute.
+bool SysfsAttribute(const char *path, std::string &text)
+{
+    static const std::string kHead = "/sys/class/usbmisc/lp";
+    static const std::string kMiddle = "/device/../";
+    const std::string p = path ? path : "";
+    const size_t middle = p.find(kMiddle);
+    TNode node;
+    if (p.compare(0, kHead.size(), kHead) != 0 || middle == std::string::npos
+        || !NodeOfMinor(p.substr(kHead.size(), middle - kHead.size()), node))
+        return false;
+    const std::string name = p.substr(middle + kMiddle.size());
+    if (name == "idVendor")
+        text = "32f1\n";
+    else if (name == "manufacturer")
+        text = "Quillory\n";
+    else if (name == "serial" && !node.serial.empty())
+        text = node.serial + "\n";
+    else
+        text.clear();
+    return true;
+}
+
+// A read-only file of the text; ENOENT for an attribute the device lacks.
+int OpenText(const std::string &text)
+{
+    if (text.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    const int fd = memfd_create("fake-sysfs", MFD_CLOEXEC);
+    if (fd >= 0 && (pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()))) {
+        RealClose()(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::shared_ptr<TOpenNode> OpenNodeOf(int fd)
@@ -397,6 +445,8 @@ int open(const char *path, int flags, ...)
     TNode node;
     if (NodeOfPath(path, node))
         return OpenNode(node, flags);
+    if (std::string text; SysfsAttribute(path, text))
+        return OpenText(text);
     return RealOpen()(path, flags, mode);
 }
 
@@ -409,6 +459,8 @@ int open64(const char *path, int flags, ...)
     TNode node;
     if (NodeOfPath(path, node))
         return OpenNode(node, flags);
+    if (std::string text; SysfsAttribute(path, text))
+        return OpenText(text);
     static const auto real = Real<TOpen>("open64");
     return real(path, flags, mode);
 }
