@@ -184,6 +184,18 @@ std::shared_ptr<TOpenNode> OpenNodeOf(int fd)
     return it == g_open.end() ? nullptr : it->second;
 }
 
+void EmptyFolder(const std::string &folder)
+{
+    static const auto realOpendir = Real<DIR *(*)(const char *)>("opendir");
+    if (DIR *dir = realOpendir(folder.c_str())) {
+        while (dirent *e = readdir(dir)) {
+            if (e->d_name[0] != '.')
+                unlink((folder + "/" + e->d_name).c_str());
+        }
+        closedir(dir);
+    }
+}
+
 // A folder with one empty file per node, listed in place of /dev/usb.
 std::string ListingFolder()
 {
@@ -194,16 +206,10 @@ std::string ListingFolder()
             return {};
         g_listing = pattern;
     }
-    if (DIR *dir = Real<DIR *(*)(const char *)>("opendir")(g_listing.c_str())) {
-        while (dirent *e = readdir(dir)) {
-            if (e->d_name[0] != '.')
-                unlink((g_listing + "/" + e->d_name).c_str());
-        }
-        closedir(dir);
-    }
+    EmptyFolder(g_listing);
     for (const TNode &n : Nodes()) {
-        const int fd = RealOpen()(
-            (g_listing + "/lp" + std::to_string(n.minor)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
+        const int fd = RealOpen()((g_listing + "/lp" + std::to_string(n.minor)).c_str(),
+                                  O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         if (fd >= 0)
             RealClose()(fd);
     }
@@ -216,8 +222,7 @@ struct TListingCleanup
     {
         if (g_listing.empty())
             return;
-        for (const TNode &n : Nodes())
-            unlink((g_listing + "/lp" + std::to_string(n.minor)).c_str());
+        EmptyFolder(g_listing);
         rmdir(g_listing.c_str());
     }
 } g_cleanup;
@@ -373,6 +378,12 @@ int IoctlNode(TOpenNode &n, unsigned long request, void *arg)
 } // namespace
 
 extern "C" {
+
+// Tells a test that the double is preloaded.
+int ps_fake_usblp_loaded(void)
+{
+    return 1;
+}
 
 DIR *opendir(const char *name)
 {
