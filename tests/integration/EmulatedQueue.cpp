@@ -19,11 +19,19 @@ QString ScriptPath()
     return testsupport::sourcePath("scripts/emulated-printer");
 }
 
+QString DoubleOf(TUsbPath path)
+{
+    if (path == TUsbPath::Virtual)
+        return QString();
+    return testsupport::binPath(path == TUsbPath::Usblp ? "libps_fake_usblp.so" : "libps_fake_libusb.so");
+}
+
 } // namespace
 
-TEmulatedQueues::TEmulatedQueues()
+TEmulatedQueues::TEmulatedQueues(TUsbPath path) : m_Path(path)
 {
     QDir(m_Dir.path()).mkpath("vusb");
+    QDir(m_Dir.path()).mkpath("devices");
     QDir(m_Dir.path()).mkpath("runtime");
     QFile::setPermissions(m_Dir.filePath("runtime"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -35,8 +43,10 @@ TEmulatedQueues::~TEmulatedQueues()
         Stop(name);
 }
 
-QString TEmulatedQueues::Unavailable()
+QString TEmulatedQueues::Unavailable(TUsbPath path)
 {
+    if (path != TUsbPath::Virtual && !QFileInfo::exists(DoubleOf(path)))
+        return QStringLiteral("%1 is not built (libusb missing at build time?)").arg(DoubleOf(path));
     const QString server = qEnvironmentVariable("CUPS_SERVER");
     if (server.isEmpty())
         return QStringLiteral("CUPS_SERVER is not set (start scripts/cups-test-server)");
@@ -54,7 +64,7 @@ bool TEmulatedQueues::RunScript(const QStringList &arguments, QString &output)
 {
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PRINTER_SETTINGS_VUSB_DIR", m_Dir.filePath("vusb"));
+    env.insert("PRINTER_SETTINGS_VUSB_DIR", DeviceFolder());
     env.insert("PS_BIN_DIR", QFileInfo(testsupport::binPath("printer-emulator")).absolutePath());
     env.remove("PRINTER_SETTINGS_DRIVER_DIR");
     script.setProcessEnvironment(env);
@@ -77,12 +87,40 @@ QString TEmulatedQueues::Start(const QString &tag, const QString &model,
     if (!RunScript(QStringList{"start", name, model} + emulatorOptions, output))
         return QString();
     m_Names << name;
+    if (m_Path != TUsbPath::Virtual && !PlugIntoUsbDouble(name, model))
+        return QString();
     const QRegularExpression logLine(QStringLiteral("^export EMULATOR_LOG=(.*)$"),
                                      QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = logLine.match(output);
     if (match.hasMatch())
         m_Logs.insert(name, match.captured(1).trimmed());
     return name;
+}
+
+// The emulated printers of the real USB paths sit outside the folder of
+// virtual printers, so that the program finds them only through the double.
+QString TEmulatedQueues::DeviceFolder() const
+{
+    return m_Dir.filePath(m_Path == TUsbPath::Virtual ? "vusb" : "devices");
+}
+
+// The printer becomes USB printer lp<n> or device 1:<10+n> of the double,
+// with its queue name as the USB serial number, and its queue gets the
+// device URI CUPS's usb backend gives such a printer.
+bool TEmulatedQueues::PlugIntoUsbDouble(const QString &name, const QString &model)
+{
+    const int n = int(m_UsbDevices.size());
+    const QString socket = DeviceFolder() + "/" + name + ".sock";
+    m_UsbDevices << (m_Path == TUsbPath::Usblp ? QStringLiteral("%1:1:%2:%3:%4").arg(n).arg(10 + n).arg(name, socket)
+                                               : QStringLiteral("1:%1:-:%2:%3").arg(10 + n).arg(name, socket));
+    QProcess lpadmin;
+    lpadmin.start(QStringLiteral("lpadmin"),
+                  {"-p", name, "-v", QStringLiteral("usb://Quillory/%1?serial=%2").arg(model, name)});
+    if (!lpadmin.waitForFinished(10000) || lpadmin.exitCode() != 0) {
+        m_Error = QStringLiteral("lpadmin -v usb://...: %1").arg(QString::fromLocal8Bit(lpadmin.readAllStandardError()));
+        return false;
+    }
+    return true;
 }
 
 void TEmulatedQueues::Stop(const QString &name)
@@ -123,6 +161,10 @@ QProcessEnvironment TEmulatedQueues::ProgramEnvironment() const
     env.insert("PRINTER_SETTINGS_VUSB_DIR", m_Dir.filePath("vusb"));
     env.insert("PRINTER_SETTINGS_DRIVER_DIR", testsupport::sourcePath("resources/drivers"));
     env.insert("PRINTER_SETTINGS_PORTLIB", testsupport::binPath("libzid_ir.so"));
+    if (m_Path != TUsbPath::Virtual) {
+        env.insert("LD_PRELOAD", DoubleOf(m_Path));
+        env.insert(m_Path == TUsbPath::Usblp ? "PS_FAKE_USBLP" : "PS_FAKE_LIBUSB", m_UsbDevices.join(';'));
+    }
     return env;
 }
 

@@ -24,16 +24,23 @@ struct TProgramRun
     QString StandardError;
 };
 
+// How the program reaches the emulated printers: as virtual USB printers
+// (vusb:// queues), or as real USB printers through the preloaded double of
+// usblp or of libusb (tests/doubles), on queues with the usb:// device URI
+// that CUPS's usb backend gives them.
+enum class TUsbPath { Virtual, Usblp, Libusb };
+
 class TEmulatedQueues
 {
 public:
-    TEmulatedQueues();
+    explicit TEmulatedQueues(TUsbPath path = TUsbPath::Virtual);
     ~TEmulatedQueues();
     TEmulatedQueues(const TEmulatedQueues &) = delete;
     TEmulatedQueues &operator=(const TEmulatedQueues &) = delete;
 
-    // Empty when the private CUPS server answers; else why the test cannot run.
-    static QString Unavailable();
+    // Empty when the private CUPS server answers (and the double of the path
+    // is built); else why the test cannot run.
+    static QString Unavailable(TUsbPath path = TUsbPath::Virtual);
 
     // Starts an emulated printer of the sample model and its queue; returns
     // the queue name (tag + a suffix unique to this run), empty on failure.
@@ -59,7 +66,11 @@ public:
 
 private:
     bool RunScript(const QStringList &arguments, QString &output);
+    QString DeviceFolder() const;
+    bool PlugIntoUsbDouble(const QString &name, const QString &model);
 
+    TUsbPath m_Path;
+    QStringList m_UsbDevices;   // entries of the double's configuration
     QTemporaryDir m_Dir;
     QStringList m_Names;
     QMap<QString, QString> m_Logs;   // queue name -> emulator log
