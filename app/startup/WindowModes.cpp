@@ -7,6 +7,7 @@
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
 
+#include "ui/functions/GroupDialogs.h"
 #include "ui/main/AboutBox.h"
 #include "ui/main/HeadSNForm.h"
 #include "ui/main/MainView2.h"
@@ -47,6 +48,8 @@ void RunSingleItemMode(TStartup &startup)
                      Qt::QueuedConnection);
     // Created with the item dialog, for the head-change guide; not shown.
     new THeadSNForm(dialog);
+    // The group dialogs the item dialog hands over to; one each for the run.
+    GroupDialogs::Create(dialog);
     ShowUnlessQuitting(startup, dialog);
     AboutWindow();   // step 15: the about window, never shown
 }

@@ -106,6 +106,8 @@ private:
     // is to close (a plain item was set).
     bool WriteValue(const QByteArray &bytes, int index);
     bool PrinterBusy();
+    // After a group item's set (SetItemGroup.cpp).
+    void OpenGroupDialog(const TSettingItem &item, int index);
 
     TSettingItem CurrentItem() const;
 

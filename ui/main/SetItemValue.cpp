@@ -222,7 +222,6 @@ bool TfrmSetItem::SetChosenValue()
 
 bool TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
 {
-    Q_UNUSED(index);   // the group dialogs take the chosen index
     for (QWidget *control : {static_cast<QWidget *>(pnlTop), static_cast<QWidget *>(btnSet),
                              static_cast<QWidget *>(btnCancel), static_cast<QWidget *>(btnDefault)})
         control->setEnabled(false);
@@ -247,6 +246,8 @@ bool TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
                 MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterSuccessI,
                                  MessageBox::Icon::Information, MessageBox::Ok, this);
                 closeDialog = true;
+            } else {
+                OpenGroupDialog(item, index);
             }
         }
     }

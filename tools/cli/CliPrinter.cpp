@@ -1,0 +1,85 @@
+#include "tools/cli/CliPrinter.h"
+
+#include "base/AppState.h"
+#include "comm/PortNames.h"
+#include "comm/PrinterDiscovery.h"
+#include "platform/MessageBox.h"
+#include "platform/WorkFolder.h"
+#include "scheme/SchemeLoadError.h"
+#include "scheme/SchemeOptions2.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace CliPrinter {
+
+void BoxesToErrorOutput(QTextStream &err)
+{
+    MessageBox::SetInterceptor([&err](const MessageBox::Request &request) {
+        err << request.Caption << ": " << request.Text << '\n';
+        return int(MessageBox::Ok);
+    });
+}
+
+// The work files of the printer, as start-up prepares them: the read
+// statistics and a downloaded menu live there.
+bool PrepareWorkFiles(const QString &printer, QTextStream &err)
+{
+    QString folder;
+    if (!WorkFolder::Prepare(folder)) {
+        err << "printer-settings-cli: cannot create the work folder\n";
+        return false;
+    }
+    g_strPrinterName = printer;
+    g_strPrinterFileBase = QDir(folder).filePath(WorkFolder::SafeFileName(printer));
+    g_strPrinterIni = g_strPrinterFileBase + ".ini";
+    return true;
+}
+
+// Scheme and menu of the printer, the menu downloaded when the scheme says
+// the printer carries it and it is not in the work folder yet.
+bool LoadScheme(QTextStream &err)
+{
+    if (!GetSchemeFileFromDriver(g_strPrinterName, g_strSchemeFile)) {
+        err << "printer-settings-cli: the printer " << g_strPrinterName << " cannot be queried\n";
+        return false;
+    }
+    g_SchemeOptions = std::make_unique<TSchemeOptions2>();
+    try {
+        g_SchemeOptions->LoadFromFile(g_strSchemeFile);
+        const int version = g_SchemeOptions->GlobalInfos().MenuVersion;
+        if (version != 0 && version != 1) {
+            err << "printer-settings-cli: menu version " << version << " is not supported\n";
+            return false;
+        }
+        g_strMenuFile = version == 0 ? g_strSchemeFile : g_strPrinterFileBase + ".DAT";
+        if (!QFileInfo::exists(g_strMenuFile) && version == 1)
+            g_SchemeOptions->GetPrinterMenuResources();
+        if (!QFileInfo::exists(g_strMenuFile)) {
+            err << "printer-settings-cli: no menu file " << g_strMenuFile << '\n';
+            return false;
+        }
+        g_SchemeOptions->LoadPrinterMenu(g_strMenuFile);
+    } catch (const TSchemeLoadError &error) {
+        err << "printer-settings-cli: " << error.Message() << '\n';
+        return false;
+    }
+    return true;
+}
+
+// The USB printer of the queue's port; -1 (with a message) when there is none.
+int UsbPrinterOfQueue(QTextStream &err)
+{
+    QString port;
+    bool onLine = false;
+    if (!GetPrinterPort(g_strPrinterName, port, onLine) || !onLine || !IsUSBPortName(port)) {
+        err << "printer-settings-cli: " << g_strPrinterName << " is not an on-line USB printer\n";
+        return -1;
+    }
+    const int index = FindUSBPrinterIndexByPort(port);
+    if (index < 0)
+        err << "printer-settings-cli: no attached USB printer on " << port << '\n';
+    return index;
+}
+
+} // namespace CliPrinter

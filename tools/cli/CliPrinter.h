@@ -1,0 +1,22 @@
+#pragma once
+
+// What the printer commands of printer-settings-cli do before they talk to
+// a printer, as start-up does it for the program: the work files, the
+// scheme and menu, the USB printer of the queue.
+
+#include <QString>
+#include <QTextStream>
+
+namespace CliPrinter {
+
+// Boxes the scheme layer would show go to `err` instead.
+void BoxesToErrorOutput(QTextStream &err);
+// g_strPrinterName and the per-printer files in the work folder.
+bool PrepareWorkFiles(const QString &printer, QTextStream &err);
+// Scheme and menu of g_strPrinterName into g_SchemeOptions; the menu is
+// downloaded when the scheme says the printer carries it and it is missing.
+bool LoadScheme(QTextStream &err);
+// The USB printer of the queue's port; -1 (with a message) when there is none.
+int UsbPrinterOfQueue(QTextStream &err);
+
+} // namespace CliPrinter

@@ -1,0 +1,90 @@
+#include "ui/functions/GroupDialogParts.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+
+namespace GroupDialogParts {
+
+namespace {
+constexpr int kListRowHeight = 13;
+constexpr int kNoteMargin = 8;
+constexpr int kNoteTop = 18;
+} // namespace
+
+QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
+                        QListWidget *&list)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QStringLiteral("pnlItem%1").arg(number));
+    panel->setFrameShape(QFrame::StyledPanel);
+    panel->resize(kPanelWidth, kPanelHeight);
+    label = new QLabel(panel);
+    label->setObjectName(QStringLiteral("lblName%1").arg(number));
+    label->setGeometry(7, 6, kPanelWidth - 14, 16);
+    list = new QListWidget(panel);
+    list->setObjectName(QString::fromLatin1(listName));
+    list->setGeometry(7, 22, 154, 116);
+    list->setUniformItemSizes(true);
+    list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(kListRowHeight));
+    panel->hide();
+    return panel;
+}
+
+QGroupBox *CreateNoteBox(QWidget *parent, QLabel *&lblInfo)
+{
+    auto *grp1 = new QGroupBox(parent);
+    grp1->setObjectName(QStringLiteral("grp1"));
+    QFont bold = parent->font();
+    bold.setBold(true);
+    grp1->setFont(bold);
+    lblInfo = new QLabel(grp1);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    QFont plain = parent->font();
+    plain.setBold(false);
+    lblInfo->setFont(plain);
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return grp1;
+}
+
+void PlaceNote(QGroupBox *grp1, QLabel *lblInfo)
+{
+    lblInfo->setGeometry(kNoteMargin, kNoteTop, grp1->width() - 2 * kNoteMargin,
+                         grp1->height() - kNoteTop - kNoteMargin / 2);
+}
+
+QPushButton *CreateButton(QWidget *parent, const char *name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    button->resize(65, 30);
+    return button;
+}
+
+int ExecOver(QDialog *dialog, QWidget *opener)
+{
+    QPointer<QWidget> owner = dialog->parentWidget();
+    QWidget *window = opener ? opener->window() : nullptr;
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    if (window && window != owner)
+        dialog->setParent(window, flags);
+    const QRect area = window ? window->frameGeometry()
+                              : dialog->screen()->availableGeometry();
+    dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    QPointer<QDialog> self = dialog;
+    const int result = dialog->exec();
+    if (!self)
+        return QDialog::Rejected;
+    if (window && window != owner)
+        dialog->setParent(owner, flags);
+    return result;
+}
+
+} // namespace GroupDialogParts

@@ -1,0 +1,38 @@
+#pragma once
+
+// Pieces the two group dialogs share: an item panel (a label over a list of
+// value titles), the bold note box, and showing a dialog modally over the
+// window that opened it.
+
+class QDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QWidget;
+
+namespace GroupDialogParts {
+
+constexpr int kPanelWidth = 170;
+constexpr int kPanelHeight = 143;
+constexpr int kBottomHeight = 36;
+constexpr int kNoteHeight = 77;
+
+// Panel "pnlItem<n>" 170 x 143 holding "lblName<n>" at 7, 6 and the list
+// "<listName>" 154 x 116 at 7, 22 with rows 13 high; hidden.
+QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
+                        QListWidget *&list);
+// Group box "grp1" with a bold caption holding the word-wrapped "lblInfo".
+QGroupBox *CreateNoteBox(QWidget *parent, QLabel *&lblInfo);
+// Keeps the note label inside its group box.
+void PlaceNote(QGroupBox *grp1, QLabel *lblInfo);
+// A 65 x 30 bottom-bar button.
+QPushButton *CreateButton(QWidget *parent, const char *name);
+
+// Shows the dialog modally, centred on and stacked over `opener` (the
+// dialog is a child of that window while it is shown, and goes back to its
+// owner afterwards). Returns the dialog's result.
+int ExecOver(QDialog *dialog, QWidget *opener);
+
+} // namespace GroupDialogParts
