@@ -9,6 +9,9 @@
 #include "app/startup/Startup.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
+#include "ui/functions/FormSetGroupItem.h"
+#include "ui/functions/GroupDialogs.h"
+#include "ui/functions/InvoiceTypeSetGruop.h"
 #include "ui/main/MainView2.h"
 #include "ui/main/SetItem.h"
 
@@ -80,6 +83,35 @@ TEST(RunModeWindows, QuitRequestDuringStartUpLeavesTheWindowUnshownAndSilent)
             delete window;
         }
     }
+}
+
+// Run mode 1 creates the group dialogs with the item dialog: the item
+// dialog hands over to these instances, the only ones of the run.
+TEST(RunModeWindows, SingleItemModeCreatesTheGroupDialogs)
+{
+    InitializeStringsOnce();
+    TFakeSpooler spooler;
+    spooler.AddPrinter(kPrinter, kPort);
+    TScriptedDriver driver;
+    TItemSpec item;
+    item.Name = QStringLiteral("Spacing");
+    const TSchemeFile scheme(GlobalSection() + PageEntries()
+                             + ItemList(QStringLiteral("BaseSection"), QStringLiteral("BaseItem%.2d"), {item}));
+    LoadScheme(scheme.Path());
+    ResetState(kPrinter, 1);
+    TStartup startup{TStartup::TServices()};
+    startup.RequestTermination();
+    RunSingleItemMode(startup);
+    auto *window = FindTopLevel<TfrmSetItem>();
+    ASSERT_NE(window, nullptr);
+    auto *group = window->findChild<TFormSetGroupItem *>();
+    auto *invoice = window->findChild<TfrmInvoiceType_SetGruop *>();
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(GroupDialogs::GroupItemDialog(), group);
+    EXPECT_EQ(GroupDialogs::InvoiceTypeDialog(), invoice);
+    EXPECT_FALSE(group->isVisible());
+    delete window;
 }
 
 } // namespace
