@@ -14,17 +14,10 @@ constexpr int kFirstSubGroup = 1;
 constexpr int kLastSubGroup = 64;
 constexpr int kSubGroupPageOffset = 127;
 
-// The printer's USB printer index, or a reason why there is none.
-TSendResult UsbPrinterOf(const QString &printerName, int &index)
+// Index of the USB printer on a port, -1 when there is none.
+int UsbPrinterOnPort(const QString &port)
 {
-    QString port;
-    bool onLine = false;
-    if (!GetPrinterPort(printerName, port, onLine) || !onLine)
-        return TSendResult::PrinterNotFound;
-    if (!IsUSBPortName(port))
-        return TSendResult::NotUsbPort;
-    index = FindUSBPrinterIndexByPort(port);
-    return index >= 0 ? TSendResult::Sent : TSendResult::Failed;
+    return IsUSBPortName(port) ? FindUSBPrinterIndexByPort(port) : -1;
 }
 } // namespace
 
@@ -71,22 +64,29 @@ QString BuildGroupCommand(const TTagSections &settings, const QVector<TSettingIt
 
 bool ReadGroupValues(const QString &printerName, uint8_t page)
 {
-    int index = -1;
-    if (UsbPrinterOf(printerName, index) != TSendResult::Sent || !g_SchemeOptions)
+    QString port;
+    if (!PrinterCheck::PortOnLine(printerName, port) || !g_SchemeOptions)
         return false;
-    return g_SchemeOptions->GetPrinterValues_ForPage(index, page);
+    const int index = UsbPrinterOnPort(port);
+    return index >= 0 && g_SchemeOptions->GetPrinterValues_ForPage(index, page);
 }
 
-TSendResult SendGroupCommand(const QString &printerName, const QString &commandText)
+TSendResult SendGroupCommand(const QString &printerName, IPortStatusReader &status,
+                             const QString &commandText, TReadiness &refusal)
 {
+    const TPrinterReadiness ready = CheckPrinterReady(printerName, status, ReadinessChecks::PortAndBusy);
+    refusal = ready.eResult;
+    if (!ready.Ready())
+        return TSendResult::NotReady;
+    if (!ready.bUSBPort) {
+        PS_TRACE("group stream not sent: %s is not on a USB port", qUtf8Printable(printerName));
+        return TSendResult::NotUsbPort;
+    }
+    const int index = UsbPrinterOnPort(ready.PortName);
+    if (index < 0)
+        return TSendResult::Failed;
     QByteArray bytes;
     HexToAnsi(commandText, false, bytes);
-    int index = -1;
-    const TSendResult where = UsbPrinterOf(printerName, index);
-    if (where != TSendResult::Sent) {
-        PS_TRACE("group stream not sent to %s (%d)", qUtf8Printable(printerName), int(where));
-        return where;
-    }
     PS_TRACE("準備寫入命令：%s", qUtf8Printable(commandText));
     return SendRawToUSBPrinter(bytes, index) ? TSendResult::Sent : TSendResult::Failed;
 }

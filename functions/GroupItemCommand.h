@@ -5,6 +5,7 @@
 // them (enter, one set frame per chosen value, save).
 
 #include "base/SchemeTypes.h"
+#include "functions/PrinterReadiness.h"
 
 #include <QString>
 #include <QVector>
@@ -45,12 +46,14 @@ bool ReadGroupValues(const QString &printerName, uint8_t page);
 
 enum class TSendResult {
     Sent,
-    PrinterNotFound,   // cannot be queried or works off-line
-    NotUsbPort,        // the stream goes to USB printers only: nothing sent
-    Failed,            // no USB printer on the port, or the write failed
+    NotReady,     // not found, off line or busy: `refusal` tells which
+    NotUsbPort,   // the stream goes to USB printers only: nothing sent
+    Failed,       // no USB printer on the port, or the write failed
 };
 
-// Sends the hex command text to the USB printer of the printer's port.
-TSendResult SendGroupCommand(const QString &printerName, const QString &commandText);
+// Sends the hex command text to the USB printer of the printer's port, after
+// the checks before an action (port on line, not busy).
+TSendResult SendGroupCommand(const QString &printerName, IPortStatusReader &status,
+                             const QString &commandText, TReadiness &refusal);
 
 } // namespace GroupItems

@@ -1,5 +1,6 @@
 #include "functions/InvoiceTypeGroup.h"
 
+#include "functions/PrinterCommand.h"
 #include "scheme/SchemeOptions2.h"
 
 #include <QLocale>
@@ -11,10 +12,18 @@ namespace InvoiceType {
 
 namespace {
 
-const QByteArray kOpen = QByteArrayLiteral("\x1B\x1D\x1E");
-const QByteArray kTail = QByteArrayLiteral("\x1B\x1D\x1F");
-const QByteArray kEnter = kOpen + QByteArrayLiteral("\x05\x01") + kTail;
-const QByteArray kSave = kOpen + QByteArrayLiteral("\x05\x02") + kTail;
+using PrinterCommand::Framed;
+
+// Enter and save of the setting mode around the set frames.
+QByteArray EnterFrame()
+{
+    return Framed({0x05, 0x01});
+}
+
+QByteArray SaveFrame()
+{
+    return Framed({0x05, 0x02});
+}
 
 // Ids of the group's values in the query, in reply order.
 constexpr char kIdTopOfForm = 0x4B;
@@ -34,11 +43,6 @@ constexpr int kMeasuredAt = 8;
 constexpr double kMmPerInch = 25.4;
 constexpr double kUnitsPerInch = 60.0;
 constexpr double kSmallestHeightMm = 1.0;
-
-QByteArray Framed(const QByteArray &body)
-{
-    return kOpen + body + kTail;
-}
 
 int Byte(const QByteArray &reply, int at)
 {
@@ -161,7 +165,7 @@ uint8_t CopyModeByte(int position)
 
 TBuildResult BuildSetStream(const TInvoiceChoice &choice, QByteArray &stream)
 {
-    QByteArray out = kEnter;
+    QByteArray out = EnterFrame();
     if (InRange(choice.TopOfFormPosition, kTopOfFormPositions))
         out += Framed(QByteArrayLiteral("\x04\x13") + TopOfFormBytes(choice.TopOfFormPosition));
     if (choice.HeightShown) {
@@ -179,7 +183,7 @@ TBuildResult BuildSetStream(const TInvoiceChoice &choice, QByteArray &stream)
         out += Framed(QByteArray("\x00\x0B", 2) + char(choice.LeftMarginPosition));
     if (InRange(choice.CopyModePosition, kCopyModePositions))
         out += Framed(QByteArray("\x00\x10", 2) + char(CopyModeByte(choice.CopyModePosition)));
-    stream = out + kSave;
+    stream = out + SaveFrame();
     return TBuildResult::Ok;
 }
 

@@ -247,15 +247,21 @@ TEST_F(GroupDialogsEmulatorTest, UnreadableHeightSendsNothing)
     EXPECT_EQ(ReceivedSince(before), QByteArrayList{kEnter + kSave});
 }
 
-// A failed write is not success: the box says so and the window stays.
-TEST_F(GroupDialogsEmulatorTest, FailedSetKeepsTheWindowOpen)
+// A busy printer (status 1F) refuses both sets: nothing is sent.
+TEST_F(GroupDialogsEmulatorTest, BusyPrinterRefusesTheSet)
 {
-    START_OR_SKIP();
-    auto dialog = OpenInvoice(3);
-    g_strPrinterName = QStringLiteral("no-such-queue");
-    dialog->btnSetClick();
-    EXPECT_TRUE(m_Boxes.Shown(g_GlobalString.SetPrinterFail));
-    EXPECT_TRUE(dialog->isVisible());
+    START_OR_SKIP({QStringLiteral("--fault"), QStringLiteral("busy")});
+    auto invoice = OpenInvoice(3);
+    TFormSetGroupItem group;
+    ASSERT_TRUE(group.SetParameters(QStringLiteral("Serial"), 1));
+    group.show();
+    const qsizetype before = m_Printer.Received().size();
+    invoice->btnSetClick();
+    group.btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList(2, g_GlobalString.WaitingForPrinterWork));
+    EXPECT_TRUE(invoice->isVisible());
+    EXPECT_TRUE(group.isVisible());
+    EXPECT_TRUE(ReceivedSince(before).isEmpty());
 }
 
 // A sub-group item of the advanced page opens the group dialog with its

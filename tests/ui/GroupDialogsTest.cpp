@@ -128,6 +128,24 @@ TEST_F(GroupDialogsTest, SetOffUsbTellsTheUser)
     EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.PrinterNotFound});
 }
 
+// A write that fails is not success: the box says so and the window stays.
+TEST_F(GroupDialogsTest, FailedInvoiceSetKeepsTheWindowOpen)
+{
+    TfrmInvoiceType_SetGruop dialog;
+    dialog.ArrangeForValue(3);
+    dialog.show();
+    m_Boxes.Clear();
+    dialog.btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterFail});
+    EXPECT_TRUE(dialog.isVisible());
+
+    m_Boxes.Clear();
+    g_strPrinterName = QStringLiteral("Missing");
+    dialog.btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.PrinterNotFound});
+    EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(GroupDialogsTest, InvoiceTypeListsAndPanels)
 {
     TfrmInvoiceType_SetGruop dialog;

@@ -241,9 +241,11 @@ void TFormSetGroupItem::btnSetClick()
     }
     const QString command = GroupItems::BuildGroupCommand(g_SchemeOptions->GlobalInfos(), items, positions);
     GroupItems::TSendResult result;
+    TReadiness refusal = TReadiness::Ready;
     {
         TExchangeGuard guard(this);
-        result = GroupItems::SendGroupCommand(g_strPrinterName, command);
+        TUSBStatusReader status;
+        result = GroupItems::SendGroupCommand(g_strPrinterName, status, command, refusal);
     }
     switch (result) {
     case GroupItems::TSendResult::Sent:
@@ -252,8 +254,8 @@ void TFormSetGroupItem::btnSetClick()
                          MessageBox::Icon::Information, MessageBox::Ok, this);
         accept();
         break;
-    case GroupItems::TSendResult::PrinterNotFound:
-        MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.PrinterNotFound,
+    case GroupItems::TSendResult::NotReady:
+        MessageBox::Show(g_GlobalString.HintTitle, ReadinessMessage(refusal),
                          MessageBox::Icon::Error, MessageBox::Ok, this);
         break;
     case GroupItems::TSendResult::NotUsbPort:

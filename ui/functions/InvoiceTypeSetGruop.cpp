@@ -1,7 +1,9 @@
 #include "ui/functions/InvoiceTypeSetGruop.h"
 
+#include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "functions/InvoiceTypeGroup.h"
+#include "functions/PrinterReadiness.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "ui/functions/GroupDialogParts.h"
@@ -219,6 +221,8 @@ void TfrmInvoiceType_SetGruop::btnDetectClick()
         != MessageBox::Ok)
         return;
     TExchangeGuard guard(this);
+    if (!ReadyForAction())
+        return;
     medt1->clear();
     if (!InvoiceType::StartMeasurement())
         return;
@@ -265,6 +269,8 @@ void TfrmInvoiceType_SetGruop::btnSetClick()
     bool sent = false;
     {
         TExchangeGuard guard(this);
+        if (!ReadyForAction())
+            return;
         sent = InvoiceType::SendStream(stream);
     }
     if (!sent) {
@@ -274,6 +280,18 @@ void TfrmInvoiceType_SetGruop::btnSetClick()
         return;
     }
     accept();
+}
+
+// The checks before an action: found, on line, not busy.
+bool TfrmInvoiceType_SetGruop::ReadyForAction()
+{
+    TUSBStatusReader status;
+    const TPrinterReadiness ready = CheckPrinterReady(g_strPrinterName, status, ReadinessChecks::PortAndBusy);
+    if (ready.Ready())
+        return true;
+    MessageBox::Show(g_GlobalString.HintTitle, ReadinessMessage(ready.eResult), MessageBox::Icon::Error,
+                     MessageBox::Ok, this);
+    return false;
 }
 
 void TfrmInvoiceType_SetGruop::btnCancelClick()

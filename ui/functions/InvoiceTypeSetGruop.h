@@ -76,6 +76,7 @@ private:
     void PlaceControls();
     bool medt1KeyPress(int key, const QString &text) const;
     void WaitForMeasurement();
+    bool ReadyForAction();
 
     TfrmWaiting *waitDlg1 = nullptr;
 };
