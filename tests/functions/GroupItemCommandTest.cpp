@@ -21,9 +21,10 @@ TSettingItem Item(const char *set, uint32_t bytes, QVector<int32_t> values)
     TSettingItem item;
     item.SetInstruction = QString::fromLatin1(set);
     item.nParameterByte = bytes;
-    item.RuleValues.RuleValue = values;
+    QVector<QString> titles;
     for (int32_t v : values)
-        item.RuleValues.RuleTitle.append(QString::number(v));
+        titles.append(QString::number(v));
+    item.RuleValues = TTagItemRuleValues::Enumerated(values, titles);
     return item;
 }
 
