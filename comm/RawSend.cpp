@@ -48,17 +48,25 @@ bool WriteToDevice(const QString &path, const QByteArray &data)
     return ok;
 }
 
-// Position of a device path in the port library's list, or -1.
-int IndexOfDevicePath(const QString &path)
+// A virtual USB printer's socket and the usbfs node of a printer the port
+// library reaches through libusb (/dev/bus/usb/BBB/DDD) cannot be written as
+// files: the bytes go through the port library to the printer listed under
+// that path.
+bool WriteThroughPortLibrary(const QString &path, const QByteArray &data)
 {
     const int count = PortLibrary::USBPrintRefresh();
     for (int i = 0; i < count; ++i) {
         QString devicePath;
         PortLibrary::GetUSBPrintFileName(i, devicePath);
         if (devicePath == path)
-            return i;
+            return SendRawToUSBPrinter(data, i);
     }
-    return -1;
+    return false;
+}
+
+bool IsUsbfsNode(const QString &path)
+{
+    return path.startsWith(QLatin1String("/dev/bus/usb/"));
 }
 
 enum class TTargetKind { File, Device, Socket };
@@ -126,17 +134,11 @@ bool WriteRawToPort(const QByteArray &bytes, int length, const QString &target)
         return false;
     }
     const QByteArray data = bytes.left(length);
-    const TTargetKind kind = KindOf(path);
-    // A USB printer of the port library goes through it: a virtual printer's
-    // socket and a printer reached through libusb cannot be written as files.
-    const int usbIndex = kind == TTargetKind::File ? -1 : IndexOfDevicePath(path);
-    if (usbIndex >= 0)
-        return SendRawToUSBPrinter(data, usbIndex);
-    switch (kind) {
+    switch (KindOf(path)) {
     case TTargetKind::Socket:
-        return false;
+        return WriteThroughPortLibrary(path, data);
     case TTargetKind::Device:
-        return WriteToDevice(path, data);
+        return IsUsbfsNode(path) ? WriteThroughPortLibrary(path, data) : WriteToDevice(path, data);
     case TTargetKind::File:
         break;
     }

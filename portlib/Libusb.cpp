@@ -252,6 +252,8 @@ int Claim(libusb_context *context, int bus, int address, TSession &session)
     if (libusb_kernel_driver_active(session.handle, number) == 1) {
         result = libusb_detach_kernel_driver(session.handle, number);
         session.detached = result == 0;
+        if (result == LIBUSB_ERROR_NOT_FOUND)
+            result = 0;   // the driver let go meanwhile
     }
     if (result == 0)
         result = libusb_claim_interface(session.handle, number);

@@ -375,6 +375,34 @@ int IoctlNode(TOpenNode &n, unsigned long request, void *arg)
     return -1;
 }
 
+template <typename TStat>
+int StatOrPass(int (*real)(const char *, TStat *), const char *path, TStat *buf)
+{
+    int result = 0;
+    return StatNode(path, buf, result) ? result : real(path, buf);
+}
+
+template <typename TStat>
+int FstatOrPass(int (*real)(int, TStat *), int fd, TStat *buf)
+{
+    const auto n = OpenNodeOf(fd);
+    if (!n)
+        return real(fd, buf);
+    FillCharDevice(n->node, buf);
+    return 0;
+}
+
+int OpenOrPass(TOpen real, const char *path, int flags, va_list args)
+{
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+    TNode node;
+    if (NodeOfPath(path, node))
+        return OpenNode(node, flags);
+    if (std::string text; SysfsAttribute(path, text))
+        return OpenText(text);
+    return real(path, flags, mode);
+}
+
 } // namespace
 
 extern "C" {
@@ -397,83 +425,57 @@ DIR *opendir(const char *name)
 
 int stat(const char *path, struct stat *buf)
 {
-    using F = int (*)(const char *, struct stat *);
-    static const F real = Real<F>("stat");
-    int result = 0;
-    return StatNode(path, buf, result) ? result : real(path, buf);
+    static const auto real = Real<int (*)(const char *, struct stat *)>("stat");
+    return StatOrPass(real, path, buf);
 }
 
 int lstat(const char *path, struct stat *buf)
 {
-    using F = int (*)(const char *, struct stat *);
-    static const F real = Real<F>("lstat");
-    int result = 0;
-    return StatNode(path, buf, result) ? result : real(path, buf);
+    static const auto real = Real<int (*)(const char *, struct stat *)>("lstat");
+    return StatOrPass(real, path, buf);
 }
 
 int stat64(const char *path, struct stat64 *buf)
 {
-    using F = int (*)(const char *, struct stat64 *);
-    static const F real = Real<F>("stat64");
-    int result = 0;
-    return StatNode(path, buf, result) ? result : real(path, buf);
+    static const auto real = Real<int (*)(const char *, struct stat64 *)>("stat64");
+    return StatOrPass(real, path, buf);
 }
 
 int lstat64(const char *path, struct stat64 *buf)
 {
-    using F = int (*)(const char *, struct stat64 *);
-    static const F real = Real<F>("lstat64");
-    int result = 0;
-    return StatNode(path, buf, result) ? result : real(path, buf);
+    static const auto real = Real<int (*)(const char *, struct stat64 *)>("lstat64");
+    return StatOrPass(real, path, buf);
 }
 
 int fstat(int fd, struct stat *buf)
 {
-    if (const auto n = OpenNodeOf(fd)) {
-        FillCharDevice(n->node, buf);
-        return 0;
-    }
     static const auto real = Real<int (*)(int, struct stat *)>("fstat");
-    return real(fd, buf);
+    return FstatOrPass(real, fd, buf);
 }
 
 int fstat64(int fd, struct stat64 *buf)
 {
-    if (const auto n = OpenNodeOf(fd)) {
-        FillCharDevice(n->node, buf);
-        return 0;
-    }
     static const auto real = Real<int (*)(int, struct stat64 *)>("fstat64");
-    return real(fd, buf);
+    return FstatOrPass(real, fd, buf);
 }
 
 int open(const char *path, int flags, ...)
 {
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+    const int fd = OpenOrPass(RealOpen(), path, flags, args);
     va_end(args);
-    TNode node;
-    if (NodeOfPath(path, node))
-        return OpenNode(node, flags);
-    if (std::string text; SysfsAttribute(path, text))
-        return OpenText(text);
-    return RealOpen()(path, flags, mode);
+    return fd;
 }
 
 int open64(const char *path, int flags, ...)
 {
+    static const auto real = Real<TOpen>("open64");
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? mode_t(va_arg(args, int)) : 0;
+    const int fd = OpenOrPass(real, path, flags, args);
     va_end(args);
-    TNode node;
-    if (NodeOfPath(path, node))
-        return OpenNode(node, flags);
-    if (std::string text; SysfsAttribute(path, text))
-        return OpenText(text);
-    static const auto real = Real<TOpen>("open64");
-    return real(path, flags, mode);
+    return fd;
 }
 
 int close(int fd)
