@@ -61,20 +61,40 @@ TEST(MainViewGeometry, LabelsSitBesideTheButton)
     const QRect title = TitlePlace(button, QSize(80, 14));
     EXPECT_EQ(title, QRect(272, 75, 80, 14));
     EXPECT_EQ(ValuePlace(title), QRect(272, 94, 130, 50));
+    EXPECT_EQ(ValuePlace(title, 15), QRect(272, 94, 130, 15));
+    EXPECT_EQ(ValuePlace(title, 80), QRect(272, 94, 130, 50));
 }
 
 TEST(MainViewGeometry, WindowHeightPerPage)
 {
-    int height = 0;
-    ASSERT_TRUE(PageOuterHeight(PageCode::Maintenance, 4, 57, height));
-    EXPECT_EQ(height, 57 * 3 + 110);   // (4 + 2) div 2 rows
-    ASSERT_TRUE(PageOuterHeight(PageCode::Maintenance, 5, 57, height));
-    EXPECT_EQ(height, 57 * 3 + 110);
-    ASSERT_TRUE(PageOuterHeight(PageCode::Advance, 5, 57, height));
-    EXPECT_EQ(height, 57 * 3 + 110);   // (5 + 1) div 2 rows
-    ASSERT_TRUE(PageOuterHeight(PageCode::Advance, 0, 57, height));
-    EXPECT_EQ(height, 110);
-    EXPECT_FALSE(PageOuterHeight(PageCode::Base, 8, 57, height));
+    EXPECT_EQ(PageOuterHeight(PageCode::Maintenance, 4, 57), 57 * 3 + 110);   // (4 + 2) div 2 rows
+    EXPECT_EQ(PageOuterHeight(PageCode::Maintenance, 5, 57), 57 * 3 + 110);
+    EXPECT_EQ(PageOuterHeight(PageCode::Advance, 5, 57), 57 * 3 + 110);       // (5 + 1) div 2 rows
+    EXPECT_EQ(PageOuterHeight(PageCode::Advance, 0, 57), 110);
+    // Every other page has the designed height, whatever its item count.
+    EXPECT_EQ(PageOuterHeight(PageCode::Base, 8, 57), 578);
+    EXPECT_EQ(PageOuterHeight(PageCode::Base, 0, 57), 578);
+}
+
+TEST(MainViewGeometry, SwitchClearanceInWholeRows)
+{
+    const QRect box(205, 291, 258, 66);
+    const struct {
+        const char *what;
+        QList<QRect> places;
+        int grow;
+    } cases[] = {
+        {"nothing under the box", {QRect(12, 300, 190, 50), QRect(210, 243, 190, 40)}, 0},
+        {"touching edges do not count", {QRect(210, 243, 190, 48)}, 0},
+        {"a button under the box: one row", {QRect(210, 300, 190, 40)}, 57},
+        {"reaching 60 pixels into it: two rows", {QRect(210, 300, 190, 51)}, 114},
+        {"the lowest slot decides", {QRect(210, 280, 190, 30), QRect(300, 300, 50, 20)}, 57},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(SwitchClearance(box, c.places, 57), c.grow) << c.what;
+    EXPECT_EQ(SwitchClearance(box, {QRect(210, 300, 190, 40)}, 0), 0);
+    // A box above the group's top (a page without items) comes down into it.
+    EXPECT_EQ(SwitchClearance(QRect(205, -51, 258, 66), {}, 57), 57);
 }
 
 TEST(MainViewGeometry, ValueCaptionCutsBeforeBracket)

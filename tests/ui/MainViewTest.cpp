@@ -121,10 +121,11 @@ TEST_F(MainViewTest, MoreThanFifteenItemsShowTheFirstFifteenInTwoColumns)
     EXPECT_EQ(view->SlotButton(1)->geometry(), QRect(12, 15, 52, 44));
     EXPECT_EQ(view->SlotButton(2)->geometry(), QRect(210, 15, 52, 44));
     EXPECT_EQ(view->SlotButton(15)->geometry(), QRect(12, 7 * 57 + 15, 52, 44));
-    // Title 10 pixels right of the button, value caption below it.
+    // Title 10 pixels right of the button, value caption below it, as high
+    // as its text (none: the printer is not read here).
     const QRect title = view->SlotTitle(2)->geometry();
     EXPECT_EQ(title.topLeft(), QPoint(272, 18));
-    EXPECT_EQ(view->SlotValue(2)->geometry(), QRect(272, title.bottom() + 1 + 5, 130, 50));
+    EXPECT_EQ(view->SlotValue(2)->geometry(), QRect(272, title.bottom() + 1 + 5, 130, 0));
     // The right column moved the page switch to 205.
     EXPECT_EQ(view->grp2->x(), 205);
     EXPECT_EQ(view->grp2->geometry().right() + 1, view->grp1->width() - 8);
@@ -416,4 +417,62 @@ TEST_F(MainViewTest, MaintenanceRunModeExportsWhenTheViewCloses)
         view.reset();
         EXPECT_EQ(QFile::exists(g_strPrinterFileBase), mode != 99) << int(mode);
     }
+}
+
+// Button, title and value caption of a slot.
+QRect SlotRect(const TfrmMainView2 &view, int number)
+{
+    return view.SlotButton(number)->geometry() | view.SlotTitle(number)->geometry()
+        | view.SlotValue(number)->geometry();
+}
+
+TEST_F(MainViewTest, PageSwitchNeverCoversAnItem)
+{
+    for (uint8_t page : {uint8_t(0), uint8_t(99), uint8_t(100)}) {
+        for (int n = 0; n <= 15; ++n) {
+            const QString scheme = page == 0 ? SchemeText(3, 4, n)
+                                 : page == 99 ? SchemeText(3, n, 0)
+                                              : SchemeText(n, 4, 0);
+            auto view = Open(page, scheme);
+            const QString what = QStringLiteral("page %1, %2 items").arg(page).arg(n);
+            ASSERT_TRUE(Shown(view->grp2)) << qPrintable(what);
+            const QRect box = view->grp2->geometry();
+            EXPECT_TRUE(view->grp1->rect().contains(box)) << qPrintable(what);
+            for (int number = 1; number <= qMin(n, 15); ++number) {
+                EXPECT_FALSE(SlotRect(*view, number).intersects(box)) << qPrintable(what) << " slot " << number;
+                const QRect button = view->SlotButton(number)->geometry();
+                EXPECT_EQ(view->grp1->childAt(button.center()), view->SlotButton(number))
+                    << qPrintable(what) << " slot " << number;
+            }
+            // The designed geometry stays where nothing collides; on the
+            // advanced page an item in the right column of the last row (or
+            // no item at all) makes the window one row higher.
+            int outer = page == 100 ? 578 : page == 99 ? 57 * ((n + 2) / 2) + 110 : 57 * ((n + 1) / 2) + 110;
+            if (page == 0 && n % 2 == 0)
+                outer += 57;
+            EXPECT_EQ(view->height(), outer - 39) << qPrintable(what);
+        }
+    }
+}
+
+TEST_F(MainViewTest, EveryPageChangeGivesThePageItsHeight)
+{
+    auto fromAdvanced = Open(0, SchemeText(12, 4, 3));
+    EXPECT_EQ(fromAdvanced->height(), 57 * 2 + 110 - 39);
+    fromAdvanced->btnModeClick();
+    EXPECT_EQ(g_byPage, 100);
+    EXPECT_EQ(fromAdvanced->height(), 578 - 39);
+    for (int number = 1; number <= 12; ++number) {
+        const QRect button = fromAdvanced->SlotButton(number)->geometry();
+        EXPECT_TRUE(Shown(fromAdvanced->SlotButton(number))) << number;
+        EXPECT_TRUE(fromAdvanced->grp1->rect().contains(button)) << number;
+    }
+
+    auto fromBase = Open(100, SchemeText(12, 5, 3));
+    EXPECT_EQ(fromBase->height(), 578 - 39);
+    fromBase->btnModeClick();
+    EXPECT_EQ(fromBase->height(), 57 * 3 + 110 - 39);
+    fromBase->btnModeClick();
+    EXPECT_EQ(g_byPage, 0);
+    EXPECT_EQ(fromBase->height(), 57 * 2 + 110 - 39);   // no switch on the advanced page
 }

@@ -30,7 +30,7 @@ namespace {
 constexpr QSize kDesignedClient(486, 539);
 constexpr int kTopPanelHeight = 500;
 constexpr int kGroupMarginRight = 7;
-constexpr int kGroupMarginBottom = 10;
+constexpr int kGroupMarginBottom = 2;   // grp1: 490 high at 8 in the 500 of pnlTop
 
 QString SlotName(const char *pattern, int number)
 {

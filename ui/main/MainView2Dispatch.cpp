@@ -19,10 +19,11 @@ void TfrmMainView2::btnModeClick()
         return;   // the cycle knows only 100, 99 and 0
     TExchangeGuard guard(this);
     g_byPage = next;
-    BuildPageButtons(false);
-    // The advanced page has no way back: the user closes the window.
+    // The advanced page has no way back: the user closes the window. Hidden
+    // before the page is built, so that its height leaves no room for it.
     if (g_byPage == PageCode::Advance)
         HideSwitch();
+    BuildPageButtons(false);
 }
 
 void TfrmMainView2::btnClick()

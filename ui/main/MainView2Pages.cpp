@@ -57,13 +57,14 @@ void PauseWithEvents()
 }
 
 // A long title in the left column would run under the button of the right
-// column: it is cut with an ellipsis there, the whole title in its tooltip.
+// column or the page switch: it is cut with an ellipsis before them, the
+// whole title in its tooltip.
 void FitTitleToColumn(QLabel *title, const QRect &button, const QString &text)
 {
     title->setToolTip(QString());
     if (button.left() != kLeftColumn)
         return;
-    const int room = kRightColumn - (button.left() + button.width() + 10) - 4;
+    const int room = qMin(kRightColumn, kSwitchGroupLeft) - (button.left() + button.width() + 10) - 4;
     if (title->width() <= room)
         return;
     title->setText(title->fontMetrics().elidedText(text, Qt::ElideRight, room));
@@ -180,17 +181,29 @@ void TfrmMainView2::BuildSlot(int slot, int itemCount, bool read)
     title->adjustSize();
     FitTitleToColumn(title, place.Button, item.Title);
     title->setGeometry(TitlePlace(place.Button, title->size()));
-    value->setGeometry(ValuePlace(title->geometry()));
+    const int textHeight = value->text().isEmpty() ? 0 : value->heightForWidth(kValueWidth);
+    value->setGeometry(ValuePlace(title->geometry(), textHeight));
 }
 
 void TfrmMainView2::ResizeForPage(int itemCount)
 {
     const int pitch = SlotButton(3)->y() - SlotButton(1)->y();
-    int outerHeight = 0;
     const int clientWidth = WindowFrame::ClientWidth(kOuterWidth);
-    if (PageOuterHeight(g_byPage, itemCount, pitch, outerHeight))
-        resize(clientWidth, WindowFrame::ClientHeight(outerHeight));
-    else
-        resize(clientWidth, height());
+    resize(clientWidth, WindowFrame::ClientHeight(PageOuterHeight(g_byPage, itemCount, pitch)));
     ApplyAnchors();
+    // The page switch keeps its distance to the bottom: where it would
+    // cover an item, the window grows by whole rows until it covers none.
+    if (grp2->isHidden())
+        return;
+    QList<QRect> itemPlaces;
+    for (int number = 1; number <= kSlotCount; ++number) {
+        if (!SlotButton(number)->isHidden())
+            itemPlaces.append(SlotButton(number)->geometry() | SlotTitle(number)->geometry()
+                         | SlotValue(number)->geometry());
+    }
+    const int grow = SwitchClearance(grp2->geometry(), itemPlaces, pitch);
+    if (grow > 0) {
+        resize(clientWidth, height() + grow);
+        ApplyAnchors();
+    }
 }

@@ -51,22 +51,33 @@ QRect TitlePlace(const QRect &button, QSize titleSize)
                  titleSize.height());
 }
 
-QRect ValuePlace(const QRect &title)
+QRect ValuePlace(const QRect &title, int textHeight)
 {
-    return QRect(title.left(), title.top() + title.height() + 5, 130, 50);
+    return QRect(title.left(), title.top() + title.height() + 5, kValueWidth,
+                 qBound(0, textHeight, kValueHeight));
 }
 
-bool PageOuterHeight(uint8_t page, int itemCount, int pitch, int &height)
+int PageOuterHeight(uint8_t page, int itemCount, int pitch)
 {
-    if (page == PageCode::Maintenance) {
-        height = pitch * ((itemCount + 2) / 2) + kHeightExtra;
-        return true;
+    if (page == PageCode::Maintenance)
+        return pitch * ((itemCount + 2) / 2) + kHeightExtra;
+    if (page == PageCode::Advance)
+        return pitch * ((itemCount + 1) / 2) + kHeightExtra;
+    return kDesignedOuterHeight;
+}
+
+int SwitchClearance(const QRect &switchBox, const QList<QRect> &itemPlaces, int pitch)
+{
+    // Its top stays inside the group too (a page with few items is low).
+    int lowest = qMax(switchBox.top(), 0);
+    for (const QRect &slot : itemPlaces) {
+        if (slot.intersects(switchBox))
+            lowest = qMax(lowest, slot.bottom() + 1);
     }
-    if (page == PageCode::Advance) {
-        height = pitch * ((itemCount + 1) / 2) + kHeightExtra;
-        return true;
-    }
-    return false;
+    const int overlap = lowest - switchBox.top();
+    if (overlap <= 0 || pitch <= 0)
+        return 0;
+    return (overlap + pitch - 1) / pitch * pitch;
 }
 
 QString ValueCaption(const QString &title, const QString &currentValue)

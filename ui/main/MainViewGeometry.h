@@ -4,6 +4,7 @@
 // goes, how high the window becomes and how a value title is captioned.
 // Kept free of widgets so that they can be tested on their own.
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -22,6 +23,9 @@ constexpr int kNarrowGlyph = 60;          // glyphs narrower than this allow two
 constexpr int kSwitchGroupLeft = 205;
 constexpr int kOuterWidth = 440;
 constexpr int kHeightExtra = 110;
+constexpr int kDesignedOuterHeight = 578;   // designed client height 539 and the frame
+constexpr int kValueHeight = 50;             // most a value caption may take
+constexpr int kValueWidth = 130;
 
 // Page-switch cycle 100 -> 99 -> 0 -> 100; false for any other page code.
 bool NextPage(uint8_t page, uint8_t &next);
@@ -37,13 +41,20 @@ struct TSlotPlace
 TSlotPlace SlotPlace(int slot, int itemCount, uint8_t page, QSize glyph);
 
 // Title label and value label beside a button (title is auto-sized: its
-// height comes from the caller).
+// height comes from the caller). The value label is as high as its text
+// needs, at most kValueHeight.
 QRect TitlePlace(const QRect &button, QSize titleSize);
-QRect ValuePlace(const QRect &title);
+QRect ValuePlace(const QRect &title, int textHeight = kValueHeight);
 
-// Outer window height of a page; false when the page keeps the designed
-// height (every page but 99 and 0). `pitch` = top of btn03 - top of btn01.
-bool PageOuterHeight(uint8_t page, int itemCount, int pitch, int &height);
+// Outer window height of a page: 99 and 0 by their item count, every other
+// page the designed height. `pitch` = top of btn03 - top of btn01.
+int PageOuterHeight(uint8_t page, int itemCount, int pitch);
+
+// How much higher the window must be so that the page switch, which keeps
+// its distance to the bottom, covers none of the item slots (each slot:
+// button, title and value caption) and starts inside the group (top >= 0):
+// 0 when it does, else whole rows of `pitch`.
+int SwitchClearance(const QRect &switchBox, const QList<QRect> &itemPlaces, int pitch);
 
 // Value caption for a title: cut at the first " (" (the blank stays),
 // prefixed by `currentValue`; empty title -> empty caption.
