@@ -11,18 +11,34 @@
 #include "comm/ReplyDecoding.h"
 #include "platform/Trace.h"
 
+#include <algorithm>
+
 namespace {
 
 // Reply capacity of a single-item read through the driver data channel.
 const int kSingleItemReplyCapacity = 64;
+const int kSingleItemIdOffset = 6;
+
+// The record at the fixed offset belongs to the item: same id, when the
+// item is named by one id byte (longer get instructions are not checked).
+bool RecordIsOfItem(const QByteArray &reply, const TSettingItem &item)
+{
+    QByteArray id;
+    if (!HexString::StrideToBytes(item.GetInstruction.trimmed(), id) || id.size() != 1)
+        return true;
+    return reply.size() > kSingleItemIdOffset && reply.at(kSingleItemIdOffset) == id.at(0);
+}
 
 } // namespace
 
 bool TSchemeOptions2::GetPrinterValues_ForPage(int iUSBPrinter, uint8_t byPage)
 {
-    const ArrSettingItems *items = ItemList(byPage);
+    ArrSettingItems *items = ItemList(byPage);
     if (!items)
         return false;
+    // Nothing from before this read may pass for the printer's value.
+    for (TSettingItem &item : *items)
+        item.ValueCurrent = kNotReadMarker;
     QString frame;
     if (!Frames::GetPageFrame(m_Sections, *items, frame))
         return false;
@@ -36,7 +52,13 @@ bool TSchemeOptions2::GetPrinterValues_ForPage(int iUSBPrinter, uint8_t byPage)
     if (!Reply::LocateGetReply(m_Sections.ReturnPrefix, delivered.left(count), reply))
         return false;
     SetAllCurrentValues_ForPage(reply, PageValues::kPageReplyBufferMax, byPage, int(reply.size()));
-    return true;
+    // A reply that reports no item of the page answers nothing.
+    const bool reported = std::any_of(items->cbegin(), items->cend(), [](const TSettingItem &item) {
+        return item.ValueCurrent != kNotReadMarker;
+    });
+    if (!reported)
+        PS_TRACE("GetPrinterValues_ForPage: the reply reports no item of page %d", int(byPage));
+    return reported;
 }
 
 void TSchemeOptions2::SetAllCurrentValues_ForPage(const QByteArray &buf, int nBufMax, uint8_t byPage,
@@ -62,6 +84,13 @@ void TSchemeOptions2::SetAllCurrentValues_ForPage(const QByteArray &buf, int nBu
 
 bool TSchemeOptions2::GetItemValueFromPrinter(int32_t &iPrinterItemValue)
 {
+    bool valueRead = false;
+    return GetItemValueFromPrinter(iPrinterItemValue, valueRead);
+}
+
+bool TSchemeOptions2::GetItemValueFromPrinter(int32_t &iPrinterItemValue, bool &bValueRead)
+{
+    bValueRead = false;
     TSettingItem item;
     GetItem(g_byPage, g_iItemIndex, item);
     QByteArray request;
@@ -73,8 +102,14 @@ bool TSchemeOptions2::GetItemValueFromPrinter(int32_t &iPrinterItemValue)
     int replyLength = kSingleItemReplyCapacity;
     if (!DriverExchange(g_strPrinterName, request, replyLength, reply))
         return false;
+    reply.truncate(replyLength);
     int32_t value = 0;
-    if (Reply::DecodeSingleItemReply(reply.left(replyLength), item.nParameterByte, value))
+    if (Reply::DecodeSingleItemReply(reply, item.nParameterByte, value)
+        && RecordIsOfItem(reply, item)) {
         iPrinterItemValue = value;
+        bValueRead = true;
+    } else {
+        PS_TRACE("GetItemValueFromPrinter: the reply carries no value of item %d", g_iItemIndex);
+    }
     return true;
 }

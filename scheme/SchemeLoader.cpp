@@ -15,10 +15,10 @@
 
 namespace {
 
-// A list holds at most this many items unless the file has more sections:
-// "ItemCount" cannot make a small file produce billions of default items.
-constexpr int kMinItemCap = 255;
-constexpr int kMaxItemCap = 65535;
+// "ItemCount" is honoured up to this many items (missing sections give
+// default items); a larger count, which no menu has, is cut to it so that
+// a small file cannot make billions of items.
+constexpr int kMaxItemCount = 65535;
 
 const QString kGlobal = QStringLiteral("GlobalSettings");
 
@@ -138,8 +138,7 @@ ArrSettingItems TSchemeOptions2::ReadItemList(const TIniFile &ini, const QString
     const int declared = ini.ReadInteger(headerSection, QStringLiteral("ItemCount"), 0);
     if (declared <= 0)
         return {};
-    const int cap = qBound(kMinItemCap, int(ini.ReadSections().size()), kMaxItemCap);
-    const int count = qMin(declared, cap);
+    const int count = qMin(declared, kMaxItemCount);
     if (count < declared)
         PS_TRACE("%s: ItemCount %d cut to %d", qPrintable(headerSection), declared, count);
     const QByteArray pattern = itemPattern.toLatin1();

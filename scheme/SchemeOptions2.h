@@ -92,8 +92,9 @@ public:
     // Page read over USB printer `iUSBPrinter` (0-based): one get frame for
     // all items of the page; on success every item of the page has a new
     // ValueCurrent (the not-read marker for items the printer left out).
-    // False, with the model unchanged, when the exchange fails or the reply
-    // lacks ReturnPrefix.
+    // Every item of the page is marked not read before the exchange, so a
+    // read that fails leaves them all marked. False when the exchange fails,
+    // the reply lacks ReturnPrefix or reports no item of the page.
     bool GetPrinterValues_ForPage(int iUSBPrinter, uint8_t byPage);
     // Stores a page answer of `nLen` bytes (from a buffer whose highest
     // index is `nBufMax`): items matched by id, first answer wins.
@@ -103,6 +104,10 @@ public:
     // channel fails; true with iPrinterItemValue unchanged when the value
     // length is not 1..3.
     bool GetItemValueFromPrinter(int32_t &iPrinterItemValue);
+    // The same read; bValueRead tells whether the reply carried the current
+    // item's value (its record: the item's id, when that is one byte, and a
+    // value length of 1..3). Only such a reply shows or confirms a value.
+    bool GetItemValueFromPrinter(int32_t &iPrinterItemValue, bool &bValueRead);
     // Reads the page on USB printer 0 and writes the export file
     // g_strPrinterFileBase (see ValuesExport.h); an earlier file is deleted
     // first, and no file is left when the printer cannot be read.

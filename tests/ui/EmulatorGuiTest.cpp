@@ -140,3 +140,60 @@ TEST_F(EmulatorGuiTest, SecondStartEndsWhileAMainViewIsOpen)
     first.terminate();
     first.waitForFinished(5000);
 }
+
+// Base item 4 (print speed) asked for under an id the printer does not
+// know: the printer answers its reads with a reply of no records.
+void UnknownSpeedId(QString &text)
+{
+    const int section = text.indexOf(QStringLiteral("[BaseItem05]"));
+    const int at = text.indexOf(QStringLiteral("GetInstruction="), section);
+    const int end = text.indexOf(QLatin1Char('\n'), at);
+    text.replace(at, end - at, QStringLiteral("GetInstruction=7E\r"));
+}
+
+TEST_F(EmulatorGuiTest, ReadBackWithoutTheItemsRecordIsNoConfirmation)
+{
+    START_OR_SKIP({}, UnknownSpeedId);
+    auto dialog = OpenItem(100, 4);
+    // Nothing read, nothing shown as the current value.
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.PrinterStatusError});
+    EXPECT_EQ(dialog->RadioIndex(), -1);
+    m_Boxes.Clear();
+    dialog->rg1Buttons->button(2)->click();
+    dialog->btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterTimeout});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->RadioIndex(), 2);
+}
+
+TEST_F(EmulatorGuiTest, UnconfirmedSetKeepsShowingTheChosenValue)
+{
+    // The scheme does not ask for a confirming read; the printer is silent.
+    START_OR_SKIP({QStringLiteral("--fault"), QStringLiteral("no-reply")}, [](QString &text) {
+        text.replace(QStringLiteral("AffirmReadDisable=0"), QStringLiteral("AffirmReadDisable=1"));
+    });
+    auto dialog = OpenItem(100, 4);
+    EXPECT_TRUE(m_Boxes.Boxes.isEmpty());
+    EXPECT_EQ(dialog->RadioIndex(), -1);
+    dialog->rg1Buttons->button(2)->click();
+    dialog->btnSetClick();
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});
+    EXPECT_EQ(dialog->RadioIndex(), 2);   // the user's choice, not a value never read
+}
+
+TEST_F(EmulatorGuiTest, PageReplyWithoutRecordsShowsNoValues)
+{
+    // The printer answers 1B 1D 1E 05 03 0C only.
+    START_OR_SKIP({QStringLiteral("--fault"), QStringLiteral("truncate=6")});
+    g_byPage = 100;
+    TfrmMainView2 view;
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.ReadTimeout});
+    const int n = g_SchemeOptions->GetItemLength(100);
+    ASSERT_GE(n, 10);
+    for (int i = 0; i < qMin(n, 15); ++i) {
+        TSettingItem item;
+        g_SchemeOptions->GetItem(100, i, item);
+        EXPECT_EQ(item.ValueCurrent, kNotReadMarker) << i;
+        EXPECT_TRUE(view.SlotValue(i + 1)->text().isEmpty()) << i;
+    }
+}

@@ -69,7 +69,10 @@ bool TfrmSetItem::ReadCurrentValue()
     QString portName;
     if (!PrinterReady(portName))
         return false;
-    if (g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue)) {
+    // A reply without the item's value shows nothing: no value that did
+    // not come from the printer is ever selected as the current one.
+    bool valueRead = false;
+    if (g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue, valueRead) && valueRead) {
         PS_TRACE("丒數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title),
                  m_iPrinterItemValue);
         ShowPrinterValue(m_iPrinterItemValue);
@@ -235,12 +238,20 @@ bool TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
     } else {
         m_bHasSetPrinter = true;
         Clock::Sleep(g_SchemeOptions->GlobalInfos().SleepBeforeRead);
-        const bool read = g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue);
-        if (!read && !g_SchemeOptions->GlobalInfos().AffirmReadDisable) {
+        // Only a read-back that carries the item's value confirms the set.
+        bool valueRead = false;
+        const bool confirmed =
+            g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue, valueRead) && valueRead;
+        if (!confirmed && !g_SchemeOptions->GlobalInfos().AffirmReadDisable) {
             MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterTimeout,
                              MessageBox::Icon::Error, MessageBox::Ok, this);
         } else {
-            ShowPrinterValue(m_iPrinterItemValue);
+            // Unconfirmed (the scheme does not ask for confirmation): the
+            // dialog keeps showing the value the user chose.
+            if (confirmed)
+                ShowPrinterValue(m_iPrinterItemValue);
+            else
+                btnSet->setEnabled(item.iSubGroup >= 1);
             btnCancel->setText(g_GlobalString.ParametersBtnReturn);
             if (item.iSubGroup <= 0) {
                 MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterSuccessI,

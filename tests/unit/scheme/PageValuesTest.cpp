@@ -205,3 +205,35 @@ TEST_F(SingleItemRead, UnknownPrinterFails)
     EXPECT_FALSE(m_Scheme.GetItemValueFromPrinter(value));
     EXPECT_EQ(value, 1234);
 }
+
+TEST_F(SingleItemRead, OnlyARecordOfTheItemCarriesAValue)
+{
+    const struct {
+        const char *what;
+        int item;
+        QByteArray reply;
+        bool valueRead;
+        int32_t value;
+    } cases[] = {
+        {"record of the item", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x01, 0x05}), true, 5},
+        {"no record (count 0)", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x00, 0x1B, 0x1D, 0x1F}), false, 1234},
+        {"record of another item", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x21, 0x01, 0x05}), false, 1234},
+        {"value cut off", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x02, 0x05}), false, 1234},
+        {"two-byte get instruction: id not checked", 3,
+         Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x01, 0x06}), true, 6},
+    };
+    for (const auto &c : cases) {
+        g_iItemIndex = c.item;
+        m_Driver.Reply = c.reply;
+        int32_t value = 1234;
+        bool valueRead = !c.valueRead;
+        EXPECT_TRUE(m_Scheme.GetItemValueFromPrinter(value, valueRead)) << c.what;
+        EXPECT_EQ(valueRead, c.valueRead) << c.what;
+        EXPECT_EQ(value, c.value) << c.what;
+    }
+    m_Driver.Fail = true;
+    bool valueRead = true;
+    int32_t value = 0;
+    EXPECT_FALSE(m_Scheme.GetItemValueFromPrinter(value, valueRead));
+    EXPECT_FALSE(valueRead);
+}

@@ -269,22 +269,28 @@ TEST_F(SchemeLoader, MissingItemSectionsGiveDefaultItems)
     EXPECT_TRUE(Entry(scheme, 99).Note.isEmpty());
 }
 
-TEST_F(SchemeLoader, HugeItemCountsAreBoundedByTheFile)
+TEST_F(SchemeLoader, ItemCountsUpTo65535AreHonoured)
 {
-    const TSchemeOptions2 scheme = LoadedBoth(Fixture("count-two-billion.Dat"));
-    EXPECT_EQ(ItemAt(scheme, PageCode::Base, 0).Name, "First");
-    EXPECT_LE(scheme.GetItemLength(PageCode::Base), 255);
-    EXPECT_GE(scheme.GetItemLength(PageCode::Base), 1);
-    EXPECT_LE(scheme.GetItemLength(PageCode::Advance), 255);
-    EXPECT_EQ(scheme.GetItemLength(PageCode::Maintenance), 0);   // negative count
+    // Counts above 255 in a file with few sections: the missing sections
+    // give default items.
+    const QString few = "[BaseSection]\nItemCount=300\n[BaseItem01]\nName=First\n"
+                        "[BaseItem300]\nName=Last\n";
+    const TSchemeOptions2 scheme300 = LoadedBoth(m_scratch.WriteText("few.Dat", few));
+    ASSERT_EQ(scheme300.GetItemLength(PageCode::Base), 300);
+    EXPECT_EQ(ItemAt(scheme300, PageCode::Base, 0).Name, "First");
+    EXPECT_TRUE(ItemAt(scheme300, PageCode::Base, 150).Name.isEmpty());
+    EXPECT_EQ(ItemAt(scheme300, PageCode::Base, 150).nParameterByte, 1u);   // the default
+    EXPECT_EQ(ItemAt(scheme300, PageCode::Base, 299).Name, "Last");
 
-    // A file with many sections may have as many items as sections.
-    QString text = "[BaseSection]\nItemCount=100000\n";
-    for (int n = 1; n <= 400; ++n)
-        text += QStringLiteral("[BaseItem%1]\nName=N%2\n").arg(n, 2, 10, QChar('0')).arg(n);
-    const TSchemeOptions2 many = LoadedBoth(m_scratch.WriteText("many.Dat", text));
-    EXPECT_EQ(many.GetItemLength(PageCode::Base), 401);   // one section per item and the header
-    EXPECT_EQ(ItemAt(many, PageCode::Base, 399).Name, "N400");
+    const TSchemeOptions2 exact = LoadedBoth(
+        m_scratch.WriteText("exact.Dat", "[AdvanceSection]\nItemCount=65535\n"));
+    EXPECT_EQ(exact.GetItemLength(PageCode::Advance), 65535);
+
+    // Larger counts are cut to 65535; negative ones give no items.
+    const TSchemeOptions2 huge = LoadedBoth(Fixture("count-two-billion.Dat"));
+    EXPECT_EQ(ItemAt(huge, PageCode::Base, 0).Name, "First");
+    EXPECT_EQ(huge.GetItemLength(PageCode::Base), 65535);
+    EXPECT_EQ(huge.GetItemLength(PageCode::Maintenance), 0);
 }
 
 TEST_F(SchemeLoader, RuleNoticesDoNotStopLoading)
