@@ -1,10 +1,14 @@
 #include "comm/DriverChannel.h"
 
 #include "comm/DriverBlock.h"
+#include "platform/FileLock.h"
 #include "platform/PrinterDriver.h"
 #include "platform/SharedMemory.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
+#include "platform/WorkFolder.h"
+
+#include <atomic>
 
 #include <algorithm>
 #include <unistd.h>
@@ -14,6 +18,11 @@ namespace {
 thread_local uint32_t t_lastError = 0;
 
 constexpr int kTriggerValueSize = 4;
+
+// How long an exchange waits for the channel while another one of the same
+// login session has it: a few exchanges, each bounded by the driver's reply
+// time-out of 3 s.
+std::atomic<int> g_lockWaitMs{10000};
 const char kTimeDataName[] = "TimeData";
 
 // Reply length the driver left, kept within the caller's capacity and the
@@ -37,7 +46,26 @@ bool EnsureTimeDataBlock()
     return created;
 }
 
+// The session's block serves one exchange at a time: the lock is held from
+// writing the request to copying the reply, so that two processes of one
+// login session never read each other's replies or send each other's
+// frames to the wrong printer.
+bool LockChannel(TFileLock &lock, const QString &blockName)
+{
+    QString base;
+    if (!WorkFolder::PrivateBase(base))
+        return false;
+    QString file = blockName;
+    file.replace(QLatin1Char('/'), QString());
+    return lock.Acquire(base + QLatin1Char('/') + file + QStringLiteral(".lock"), g_lockWaitMs.load());
+}
+
 } // namespace
+
+void SetDriverChannelLockWait(int milliseconds)
+{
+    g_lockWaitMs.store(milliseconds);
+}
 
 bool DriverExchange(const QString &printerName, const QByteArray &request, int &replyLength,
                     QByteArray &reply)
@@ -45,6 +73,12 @@ bool DriverExchange(const QString &printerName, const QByteArray &request, int &
     if (replyLength < 0 || !Spooler().PrinterExists(printerName))
         return false;
     const QString name = DriverBlock::ObjectNameOfThisSession();
+    TFileLock channel;
+    if (!LockChannel(channel, name)) {
+        PS_TRACE("DriverExchange: the channel %s stayed busy", qUtf8Printable(name));
+        t_lastError = PrinterData::Busy;
+        return false;
+    }
     TSharedMemoryBlock block;
     if (!block.Create(name, DriverBlock::kSize)) {
         PS_TRACE("DriverExchange: the request block %s is not available", qUtf8Printable(name));

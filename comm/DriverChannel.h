@@ -13,7 +13,10 @@
 
 // One request and reply. replyLength: in, the reply capacity (0 = write
 // only); out, the bytes copied into `reply` (never more than the
-// capacity). True when the driver answered and reported success.
+// capacity). True when the driver answered and reported success. One
+// exchange of a login session runs at a time (a lock held from request to
+// reply); another one waits for it, and fails when it stays busy longer
+// than the channel's wait (10 s).
 bool DriverExchange(const QString &printerName, const QByteArray &request, int &replyLength,
                     QByteArray &reply);
 
@@ -24,6 +27,9 @@ bool GetDriverTimeData(const QString &printerName, QByteArray &buffer, int capac
 
 // A RAW job named "Print test"; true once the printer could be opened.
 bool PrintRawJob(const QString &printerName, const QByteArray &bytes);
+
+// How long an exchange waits for a busy channel (tests shorten it).
+void SetDriverChannelLockWait(int milliseconds);
 
 // Result code of the last printer-data call of this thread (0 = success).
 uint32_t DriverLastError();

@@ -15,6 +15,7 @@ constexpr uint32_t Success = 0;
 constexpr uint32_t FileNotFound = 2;        // no such value
 constexpr uint32_t AccessDenied = 5;
 constexpr uint32_t GenFailure = 31;
+constexpr uint32_t Busy = 170;             // the resource is in use
 constexpr uint32_t NotSupported = 50;
 constexpr uint32_t InvalidParameter = 87;
 constexpr uint32_t MoreData = 234;

@@ -121,3 +121,62 @@ TEST_F(CliAgainstEmulator, StatusAndPorts)
 }
 
 } // namespace
+
+namespace {
+
+// Runs printer-settings-cli `rounds` times in a shell loop: one driver
+// exchange of `hex` with `queue` per round, each reply (or FAILED) on a line.
+void StartExchangeLoop(QProcess &loop, const QString &queue, const QString &hex, int rounds)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("CLI", testsupport::binPath("printer-settings-cli"));
+    environment.insert("QUEUE", queue);
+    environment.insert("HEX", hex);
+    environment.insert("ROUNDS", QString::number(rounds));
+    loop.setProcessEnvironment(environment);
+    loop.start("bash", {"-c", "for i in $(seq \"$ROUNDS\"); do \"$CLI\" exchange \"$QUEUE\" \"$HEX\" "
+                              "--driver 2>/dev/null || echo FAILED; done"});
+}
+
+} // namespace
+
+// Two processes of one login session (the test's children share its
+// session) use the driver data channel at the same time, each with its own
+// printer: every reply is its own printer's answer to its own request, and
+// every printer gets only the frames meant for it.
+TEST(DriverChannelStress, TwoProcessesNeverGetEachOthersReplies)
+{
+    QString why;
+    if (!TCupsTestQueues::ServerAnswers(why))
+        GTEST_SKIP() << why.toStdString();
+    UseSampleDriverDirectory();
+    TCupsTestQueues queues;
+    TCommEmulator first({}, true);
+    TCommEmulator second({}, true);
+    ASSERT_TRUE(first.Error().isEmpty() && second.Error().isEmpty());
+    const QString firstQueue = queues.AddQueue("stress1", first.SocketUri(), "Quillory RV-218");
+    const QString secondQueue = queues.AddQueue("stress2", second.SocketUri(), "Quillory RV-218");
+    ASSERT_FALSE(firstQueue.isEmpty() || secondQueue.isEmpty()) << queues.LastOutput().toStdString();
+
+    const struct {
+        QString Hex;
+        char Id;
+    } asks[] = {{kGetFormLength, 0x51}, {"1B 1D 1E 05 03 01 54 1B 1D 1F", 0x54}};
+    constexpr int kRounds = 20;
+    QProcess loops[2];
+    StartExchangeLoop(loops[0], firstQueue, asks[0].Hex, kRounds);
+    StartExchangeLoop(loops[1], secondQueue, asks[1].Hex, kRounds);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(loops[i].waitForFinished(120000)) << "loop " << i;
+        const QStringList lines =
+            QString::fromLatin1(loops[i].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), kRounds) << "loop " << i;
+        for (const QString &line : lines) {
+            const QByteArray reply = HexString::CompactToBytes(line);
+            ASSERT_GT(reply.size(), 7) << "loop " << i << ": " << line.toStdString();
+            EXPECT_EQ(reply.at(6), asks[i].Id) << "loop " << i << ": " << line.toStdString();
+        }
+    }
+    EXPECT_EQ(first.Received(), QStringList(kRounds, asks[0].Hex));
+    EXPECT_EQ(second.Received(), QStringList(kRounds, asks[1].Hex));
+}

@@ -2,7 +2,9 @@
 
 #include "comm/DriverBlock.h"
 #include "comm/DriverChannel.h"
+#include "platform/FileLock.h"
 #include "platform/PrinterDriver.h"
+#include "platform/WorkFolder.h"
 #include "platform/SharedMemory.h"
 #include "tests/support/TestBytes.h"
 
@@ -200,6 +202,31 @@ TEST_F(DriverChannel, LongPrinterNameIsCutAndNeverOverwritesTheRequest)
               QString(31, QChar('N')));
     EXPECT_EQ(m_driver.m_block.mid(126, 2), QByteArray(2, '\0'));
     EXPECT_EQ(m_driver.m_block.mid(128, 8), m_command);
+}
+
+TEST_F(DriverChannel, BusyChannelFailsAfterItsWaitAndSendsNothing)
+{
+    // Another process of the session holds the channel for the whole test.
+    QString base;
+    ASSERT_TRUE(WorkFolder::PrivateBase(base));
+    QString lockName = DriverBlock::ObjectNameOfThisSession();
+    lockName.remove(QLatin1Char('/'));
+    TFileLock other;
+    ASSERT_TRUE(other.Acquire(base + "/" + lockName + ".lock", 0));
+
+    SetDriverChannelLockWait(200);
+    int length = 64;
+    QByteArray reply;
+    EXPECT_FALSE(DriverExchange("P", m_command, length, reply));
+    EXPECT_EQ(DriverLastError(), PrinterData::Busy);
+    EXPECT_EQ(m_driver.m_calls, 0);
+
+    // Free again: the next exchange goes through.
+    other.Release();
+    length = 0;
+    EXPECT_TRUE(DriverExchange("P", m_command, length, reply));
+    EXPECT_EQ(m_driver.m_calls, 1);
+    SetDriverChannelLockWait(10000);
 }
 
 TEST(DriverBlockName, SessionNamesAreRecognised)
