@@ -130,8 +130,9 @@ bool PrintRawJob(const QString &printerName, const QByteArray &bytes)
 {
     if (!Spooler().PrinterExists(printerName))
         return false;
-    Spooler().SendRawJob(printerName, QStringLiteral("Print test"), bytes);
-    return true;
+    // A job the spooler refused is a failure the caller must hear of: the
+    // nozzle check would otherwise report a print that never happened.
+    return Spooler().SendRawJob(printerName, QStringLiteral("Print test"), bytes);
 }
 
 uint32_t DriverLastError()

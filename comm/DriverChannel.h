@@ -25,7 +25,7 @@ bool SetDriverTimeData(const QString &printerName, const QByteArray &utf16Bytes)
 // Reads "TimeData" into `buffer`; false also when it is larger than `capacity`.
 bool GetDriverTimeData(const QString &printerName, QByteArray &buffer, int capacity);
 
-// A RAW job named "Print test"; true once the printer could be opened.
+// A RAW job named "Print test"; true when the spooler accepted it.
 bool PrintRawJob(const QString &printerName, const QByteArray &bytes);
 
 // How long an exchange waits for a busy channel (tests shorten it).

@@ -38,6 +38,10 @@ bool ParseFault(const std::string &spec, TFaults &f)
         return ToInt(arg, f.delayMs, 0);
     if (name == "truncate")
         return ToInt(arg, f.truncate, 0);
+    if (name == "no-ink-box" && arg == "after-change") {
+        f.noInkBoxAfterChange = true;
+        return true;
+    }
     if (eq != std::string::npos)
         return false;
     struct TFlag { const char *name; bool TFaults::*field; };
@@ -112,7 +116,7 @@ const char *UsageText()
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT]\n"
-           "faults: no-reply delay=MS garbage truncate=N drop busy no-ink-box\n"
+           "faults: no-reply delay=MS garbage truncate=N drop busy no-ink-box no-ink-box=after-change\n"
            "        bad-crc bad-zlib zero-length menu-split huge-size\n";
 }
 

@@ -15,6 +15,7 @@ struct TFaults
     bool drop = false;        // close each connection after its first request
     bool busy = false;        // port status 1F
     bool noInkBox = false;    // port status 39
+    bool noInkBoxAfterChange = false;   // no-ink-box=after-change: 39 once a change ended
     bool badCrc = false;      // model query answered with a wrong CRC-32
     bool badZlib = false;     // menu block carries a broken zlib stream
     bool zeroLength = false;  // menu reply announces length 0

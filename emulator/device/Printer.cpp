@@ -298,6 +298,8 @@ void TPrinter::Tick(TTime now)
 {
     if (!m_action || now < m_action->until)
         return;
+    if (m_action->change != TChange::None && m_options.faults.noInkBoxAfterChange)
+        m_inkBoxMissing = true;
     if (m_action->change == TChange::Box) {
         m_state.inkBlack = 100;
         m_state.inkRed = 100;
@@ -324,6 +326,8 @@ uint8_t TPrinter::PortStatus(TTime now)
         return 0x39;
     if (m_action)
         return m_action->status;
+    if (m_inkBoxMissing)
+        return 0x39;
     if (m_state.inkBlack <= 0)
         return 0x1A;
     if (RedInk() && m_state.inkRed <= 0)

@@ -110,6 +110,7 @@ private:
     uint8_t m_alignmentDefault = 0;
     std::optional<TAction> m_action;
     TChange m_changeMode = TChange::None;
+    bool m_inkBoxMissing = false;               // a change ended without a box seated
     std::optional<TTime> m_measureUntil;
 
     // The session and time of the frame being obeyed.

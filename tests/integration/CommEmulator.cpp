@@ -35,7 +35,7 @@ void UseSampleDriverDirectory()
     qputenv("PRINTER_SETTINGS_DRIVER_DIR", testsupport::sourcePath("resources/drivers").toLocal8Bit());
 }
 
-TCommEmulator::TCommEmulator(const QStringList &faults, bool withTcp)
+TCommEmulator::TCommEmulator(const QStringList &faults, bool withTcp, const QStringList &extraArgs)
 {
     const QString vusbDir = m_dir.filePath("vusb");
     QDir().mkpath(vusbDir);
@@ -47,6 +47,7 @@ TCommEmulator::TCommEmulator(const QStringList &faults, bool withTcp)
                      "--log", m_log};
     for (const QString &fault : faults)
         args << "--fault" << fault;
+    args << extraArgs;
     if (withTcp) {
         const int port = FreeTcpPort();
         args << "--tcp" << QString("127.0.0.1:%1").arg(port);

@@ -14,8 +14,10 @@
 class TCommEmulator
 {
 public:
-    // `faults`: --fault values such as "no-reply" or "truncate=8".
-    explicit TCommEmulator(const QStringList &faults = {}, bool withTcp = false);
+    // `faults`: --fault values such as "no-reply" or "truncate=8";
+    // `extraArgs`: more emulator options such as "--clean-seconds", "0".
+    explicit TCommEmulator(const QStringList &faults = {}, bool withTcp = false,
+                           const QStringList &extraArgs = {});
     ~TCommEmulator();
 
     // Empty when the emulator runs; else why it does not.

@@ -238,14 +238,16 @@ TEST(DriverBlockName, SessionNamesAreRecognised)
     EXPECT_FALSE(DriverBlock::IsChannelName("/Session_1_ZIDIR_APP1/../x"));
 }
 
-TEST(RawJob, PrintTestJobIsTrueOnceThePrinterOpened)
+TEST(RawJob, PrintTestJobIsTrueWhenTheSpoolerAcceptsIt)
 {
     TFakeSpooler spooler;
     spooler.AddPrinter("P", "vusb://x");
-    spooler.m_acceptJobs = false;
     EXPECT_TRUE(PrintRawJob("P", "nozzle"));
     EXPECT_EQ(spooler.m_jobs, QStringList({"P|Print test|6e6f7a7a6c65"}));
+    spooler.m_acceptJobs = false;
+    EXPECT_FALSE(PrintRawJob("P", "nozzle"));
     EXPECT_FALSE(PrintRawJob("missing", "nozzle"));
+    EXPECT_EQ(spooler.m_jobs.size(), 2);
 }
 
 } // namespace

@@ -1,0 +1,253 @@
+#include "functions/MaintenanceActions.h"
+
+#include "base/AppState.h"
+#include "base/GlobalString.h"
+#include "comm/DriverChannel.h"
+#include "functions/ChangeGuide.h"
+#include "functions/HeadSerial.h"
+#include "functions/MaintenanceCommands.h"
+#include "functions/NozzleCheck.h"
+#include "functions/PrinterCommand.h"
+#include "functions/TimeData.h"
+#include "platform/Clock.h"
+#include "platform/Trace.h"
+
+#include <QDateTime>
+
+using TNotice = IMaintenanceUser::TNotice;
+
+namespace {
+
+bool IsBoxAOrB(const QString &shortName)
+{
+    return shortName == QLatin1String("ChangeboxA") || shortName == QLatin1String("ChangeboxB");
+}
+
+TActionResult Ended(TActionStatus status, TActionEnd end)
+{
+    return TActionResult{status, end};
+}
+
+} // namespace
+
+QString MaintenanceShortName(const QString &itemName)
+{
+    return itemName.mid(4);
+}
+
+TMaintenanceActions::TMaintenanceActions(const TMaintenanceContext &context) : m_Context(context)
+{
+}
+
+void TMaintenanceActions::Tell(const QString &text, TNotice kind)
+{
+    m_Context.pUser->Tell(text, kind);
+}
+
+bool TMaintenanceActions::Send(const QByteArray &bytes)
+{
+    return PrinterCommand::Send(m_Context.PrinterName, bytes);
+}
+
+TActionResult TMaintenanceActions::SendFailed()
+{
+    Tell(g_GlobalString.SetPrinterFail, TNotice::Warning);
+    return Ended(TActionStatus::Failed, TActionEnd::Close);
+}
+
+TWaitResult TMaintenanceActions::Wait(TWaitKind kind, const QString &portName, bool bUSBPort)
+{
+    return MaintenanceWait(kind, portName, bUSBPort, *m_Context.pStatus, m_Context.pUser->Progress());
+}
+
+TPrinterReadiness TMaintenanceActions::Check(const TReadinessChecks &checks)
+{
+    const TPrinterReadiness ready = CheckPrinterReady(m_Context.PrinterName, *m_Context.pStatus, checks);
+    if (!ready.Ready())
+        Tell(ReadinessMessage(ready.eResult), TNotice::Error);
+    return ready;
+}
+
+TActionResult TMaintenanceActions::RunItemAction(const TSettingItem &item)
+{
+    const TPrinterReadiness ready = Check(ReadinessChecks::Maintenance);
+    if (ready.eResult == TReadiness::NotOpened)
+        return Ended(TActionStatus::Refused, TActionEnd::EndApplication);
+    if (!ready.Ready())
+        return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
+    const QString &icon = item.Icon;
+    if (icon == QLatin1String("Ink_Clean"))
+        return Clean(ready.PortName, ready.bUSBPort);
+    if (icon == QLatin1String("Ink_Deepclean"))
+        return DeepClean(ready.PortName, ready.bUSBPort);
+    if (icon == QLatin1String("Ink_Bearing_Clean"))
+        return BearingClean();
+    if (icon == QLatin1String("Ink_Changehead"))
+        return HeadChangeFinal(ready.PortName, ready.bUSBPort);
+    if (icon == QLatin1String("Ink_Changebox"))
+        return BoxChangeFinal(MaintenanceShortName(item.Name), ready.PortName, ready.bUSBPort);
+    if (icon == QLatin1String("Ink_Holecheck"))
+        return NozzleCheck(item.Name);
+    return Ended(TActionStatus::NoAction, TActionEnd::StayOpen);
+}
+
+TActionResult TMaintenanceActions::Clean(const QString &portName, bool bUSBPort)
+{
+    QString record;
+    TimeData::Read(m_Context.PrinterName, record);
+    if (!Send(MaintenanceCommand::Clean()))
+        return SendFailed();
+    Wait(TWaitKind::Cleaning, portName, bUSBPort);
+    Tell(g_GlobalString.CleanFinish, TNotice::Information);
+    TimeData::Write(m_Context.PrinterName, TimeData::AfterClean(record));
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+TActionResult TMaintenanceActions::DeepClean(const QString &portName, bool bUSBPort)
+{
+    const QDateTime cleanedAt = QDateTime::currentDateTime();
+    QString record;
+    TimeData::Read(m_Context.PrinterName, record);
+    if (!m_Context.pUser->Confirm(g_GlobalString.DeepClean))
+        return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
+    if (!Send(MaintenanceCommand::DeepClean()))
+        return SendFailed();
+    Wait(TWaitKind::Cleaning, portName, bUSBPort);
+    Tell(g_GlobalString.DeepCleanFinish, TNotice::Information);
+    TimeData::Write(m_Context.PrinterName, TimeData::AfterDeepClean(record, cleanedAt));
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+TActionResult TMaintenanceActions::BearingClean()
+{
+    if (!m_Context.pUser->Confirm(g_GlobalString.BearingClean))
+        return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
+    if (!Send(MaintenanceCommand::BearingClean()))
+        return SendFailed();
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+// The serial the final head command carries. A model that asks for it only
+// at the end (none was entered during this run) asks now.
+bool TMaintenanceActions::HeadSerialForFinal(QString &serial16)
+{
+    if (g_strHeadSN.isEmpty() && !HeadSerial::AskedAtStart(m_Context.ModelCode))
+        m_Context.pUser->AskHeadSerial();
+    return HeadSerial::Padded(g_strHeadSN, serial16);
+}
+
+TActionResult TMaintenanceActions::ChangeResult(const TWaitResult &wait)
+{
+    if (wait.bStatusRead && wait.byLastStatus == PortStatus::NoInkBox)
+        Tell(g_GlobalString.mNoInkBox, TNotice::Error);
+    else
+        Tell(g_GlobalString.InkFinish, TNotice::Information);
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+TActionResult TMaintenanceActions::HeadChangeFinal(const QString &portName, bool bUSBPort)
+{
+    if (!m_Context.pUser->Confirm(g_GlobalString.StarorCancel)) {
+        if (!Send(MaintenanceCommand::HeadChangeCancel()))
+            return SendFailed();
+        return Ended(TActionStatus::Cancelled, TActionEnd::Close);
+    }
+    QByteArray bytes = MaintenanceCommand::ChangeFinal();
+    if (HeadSerial::SentWithFinal(m_Context.ModelCode)) {
+        QString serial16;
+        if (!HeadSerialForFinal(serial16)) {
+            Tell(g_GlobalString.HeadSNError, TNotice::Error);
+            return Ended(TActionStatus::InvalidSerial, TActionEnd::StayOpen);
+        }
+        bytes = MaintenanceCommand::HeadChangeFinalWithSerial(serial16);
+    }
+    if (!Send(bytes))
+        return SendFailed();
+    return ChangeResult(Wait(TWaitKind::HeadChange, portName, bUSBPort));
+}
+
+TActionResult TMaintenanceActions::BoxChangeFinal(const QString &shortName, const QString &portName,
+                                                  bool bUSBPort)
+{
+    if (!m_Context.pUser->Confirm(g_GlobalString.StarorCancel)) {
+        if (IsBoxAOrB(shortName) && !Send(MaintenanceCommand::BoxChangeCancel()))
+            return SendFailed();
+        return Ended(TActionStatus::Cancelled, TActionEnd::Close);
+    }
+    const QByteArray bytes = IsBoxAOrB(shortName) ? MaintenanceCommand::ChangeFinal()
+                                                  : MaintenanceCommand::BoxChangeStart();
+    if (!Send(bytes))
+        return SendFailed();
+    return ChangeResult(Wait(TWaitKind::BoxChange, portName, bUSBPort));
+}
+
+TActionResult TMaintenanceActions::NozzleCheck(const QString &itemName)
+{
+    if (!m_Context.pUser->Confirm(g_GlobalString.Holecheck))
+        return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
+    const NozzleCheck::TSteps steps = NozzleCheck::StepsFor(itemName);
+    if (steps.JobFile) {
+        QByteArray job;
+        if (!NozzleCheck::ReadJob(m_Context.JobFolder, steps.JobFile, job)
+            || !PrintRawJob(m_Context.PrinterName, job))
+            return SendFailed();
+        Clock::Sleep(steps.nSleepAfterJobMs);
+    }
+    if (steps.Command) {
+        if (!Send(steps.Command()))
+            return SendFailed();
+        Clock::Sleep(steps.nSleepAfterCommandMs);
+    }
+    if (steps.bFormFeed && !Send(MaintenanceCommand::FormFeed()))
+        return SendFailed();
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+TActionResult TMaintenanceActions::CleanAfterNozzleCheck()
+{
+    const TPrinterReadiness ready = Check(ReadinessChecks::PortAndBusy);
+    if (!ready.Ready())
+        return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
+    if (!m_Context.pUser->Confirm(g_GlobalString.Clean))
+        return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
+    if (!Send(MaintenanceCommand::Clean()))
+        return SendFailed();
+    Wait(TWaitKind::Cleaning, ready.PortName, ready.bUSBPort);
+    Tell(g_GlobalString.CleanFinish, TNotice::Information);
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+bool TMaintenanceActions::StartGuide(const QString &shortName)
+{
+    const ChangeGuide::TGuide *guide = ChangeGuide::Find(shortName);
+    if (!guide)
+        return true;
+    if (guide->eKind == ChangeGuide::TKind::Head) {
+        if (HeadSerial::AskedAtStart(m_Context.ModelCode)) {
+            m_Context.pUser->AskHeadSerial();
+            if (!HeadSerial::IsValidEntry(g_strHeadSN)) {
+                Tell(g_GlobalString.HeadSNError, TNotice::Error);
+                return false;
+            }
+        }
+        if (!Send(MaintenanceCommand::HeadChangeStart()))
+            Tell(g_GlobalString.SetPrinterFail, TNotice::Warning);
+    } else if (guide->bStartCommand && !Send(MaintenanceCommand::BoxChangeStart())) {
+        Tell(g_GlobalString.SetPrinterFail, TNotice::Warning);
+    }
+    return true;
+}
+
+TActionResult TMaintenanceActions::CancelChange(const TSettingItem &item)
+{
+    QByteArray bytes;
+    if (item.Icon == QLatin1String("Ink_Changehead"))
+        bytes = MaintenanceCommand::HeadChangeCancel();
+    else if (item.Icon == QLatin1String("Ink_Changebox"))
+        bytes = MaintenanceCommand::BoxChangeCancel();
+    else
+        return Ended(TActionStatus::NoAction, TActionEnd::Close);
+    if (!Send(bytes))
+        return SendFailed();
+    return Ended(TActionStatus::Cancelled, TActionEnd::Close);
+}

@@ -1,0 +1,57 @@
+#include "functions/MaintenanceWait.h"
+
+#include "platform/Clock.h"
+#include "platform/Trace.h"
+
+#include <QThread>
+
+namespace {
+
+constexpr uint32_t kPassMs = 1000;
+
+struct TWaitTimes
+{
+    uint32_t nBeforeWindowMs;
+    uint32_t nBeforePassesMs;
+    unsigned char byRunningStatus;
+};
+
+TWaitTimes TimesOf(TWaitKind kind)
+{
+    switch (kind) {
+    case TWaitKind::Cleaning: return {1000, 4000, PortStatus::Cleaning};
+    case TWaitKind::HeadChange: return {0, 2000, PortStatus::HeadChange};
+    case TWaitKind::BoxChange: return {0, 2000, PortStatus::BoxChange};
+    }
+    return {0, 2000, 0};
+}
+
+} // namespace
+
+TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPort,
+                            IPortStatusReader &status, IWaitProgress &progress)
+{
+    const TWaitTimes times = TimesOf(kind);
+    TWaitResult result;
+    if (times.nBeforeWindowMs)
+        Clock::Sleep(times.nBeforeWindowMs);
+    const uint64_t started = Clock::TickCount();
+    progress.Begin();
+    Clock::Sleep(times.nBeforePassesMs);
+    while (result.nPasses < kMaintenanceWaitPasses) {
+        ++result.nPasses;
+        QThread::yieldCurrentThread();
+        progress.Pass(int((Clock::TickCount() - started) / 1000), result.bStatusRead,
+                      result.byLastStatus);
+        Clock::Sleep(kPassMs);
+        if (!bUSBPort)
+            continue;
+        result.bStatusRead = status.ReadStatus(portName, result.byLastStatus);
+        if (!result.bStatusRead || result.byLastStatus != times.byRunningStatus)
+            break;
+    }
+    PS_TRACE("maintenance wait: %d passes, last status %02X", result.nPasses,
+             unsigned(result.byLastStatus));
+    progress.End();
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// The wait while the printer cleans or changes its head or ink box: a loop
+// of at most 901 one-second passes. On a USB port the status byte is read
+// each pass and the wait ends as soon as it cannot be read or is no longer
+// the code of the running action; other ports have no status, so every pass
+// runs (about 15 minutes). Sleeps go through the injectable clock.
+
+#include "functions/PortStatusReader.h"
+
+#include <QString>
+
+// What the user sees of a running wait (the waiting window, or progress
+// lines of the command-line tool). Pass() is also where a window processes
+// its pending messages, so it stays alive.
+class IWaitProgress
+{
+public:
+    virtual ~IWaitProgress() = default;
+    virtual void Begin() = 0;
+    // Once per pass, before its sleep; the status only when one was read.
+    virtual void Pass(int secondsElapsed, bool bStatusRead, unsigned char byStatus) = 0;
+    virtual void End() = 0;
+};
+
+enum class TWaitKind { Cleaning, HeadChange, BoxChange };
+
+struct TWaitResult
+{
+    int nPasses = 0;
+    bool bStatusRead = false;      // byLastStatus holds the last status read
+    unsigned char byLastStatus = 0;
+};
+
+constexpr int kMaintenanceWaitPasses = 901;
+
+TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPort,
+                            IPortStatusReader &status, IWaitProgress &progress);

@@ -1,0 +1,364 @@
+// The maintenance actions against the printer emulator on a virtual USB
+// port (spooler double, real driver data channel and USB status), with the
+// emulator's log as the witness of every byte sent. Waits run on the fake
+// clock; the emulator's actions end at once (0 s) unless a test says so.
+
+#include "tests/functions/MaintenanceTestSupport.h"
+#include "tests/integration/CommEmulator.h"
+#include "tests/support/FakeClock.h"
+#include "tests/unit/comm/FakeSpooler.h"
+
+#include "base/GlobalString.h"
+#include "functions/MaintenanceCommands.h"
+#include "functions/NozzleCheck.h"
+#include "functions/TimeData.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+const QString kPrinter = QStringLiteral("IJ");
+
+QString Hex(const char *compact)
+{
+    QString out;
+    const QByteArray bytes = QByteArray::fromHex(compact);
+    for (int i = 0; i < bytes.size(); ++i)
+        out += (i ? " " : "") + QString::asprintf("%02X", uchar(bytes.at(i)));
+    return out;
+}
+
+TSettingItem Item(const char *name, const char *icon)
+{
+    TSettingItem item;
+    item.Name = QString::fromLatin1(name);
+    item.Icon = QString::fromLatin1(icon);
+    return item;
+}
+
+class MaintenanceActions : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        qputenv("LC_ALL", "C");
+        InitializeGlobalStrings();
+    }
+
+    void Start(const QStringList &faults = {}, const QStringList &extra = {"--clean-seconds", "0",
+                                                                           "--change-seconds", "0"})
+    {
+        m_Emulator = std::make_unique<TCommEmulator>(faults, false, extra);
+        ASSERT_TRUE(m_Emulator->Error().isEmpty()) << qPrintable(m_Emulator->Error());
+        m_Spooler.AddPrinter(kPrinter, m_Emulator->UsbPort(), "Quillory IJ-700");
+        m_Status = std::make_unique<TUSBStatusReader>();
+        ResetAppState();
+        g_strPrinterName = kPrinter;
+    }
+
+    TMaintenanceActions Actions(const QString &model = QStringLiteral("K1A1"))
+    {
+        TMaintenanceContext context;
+        context.PrinterName = kPrinter;
+        context.ModelCode = model;
+        context.JobFolder = m_Jobs.path() + "/";
+        context.pStatus = m_Status.get();
+        context.pUser = &m_User;
+        return TMaintenanceActions(context);
+    }
+
+    QStringList Received() const { return m_Emulator->Received(); }
+
+    TFakeSpooler m_Spooler;
+    std::unique_ptr<TCommEmulator> m_Emulator;
+    std::unique_ptr<TUSBStatusReader> m_Status;
+    TRecordingUser m_User;
+    QTemporaryDir m_Jobs;
+};
+
+struct TBytesCase
+{
+    const char *name;
+    const char *model;
+    bool answer;                  // the user's answer to the question
+    std::function<TActionResult(TMaintenanceActions &)> run;
+    QStringList expected;         // one entry per write, compact hex
+};
+
+class MaintenanceBytes : public MaintenanceActions, public ::testing::WithParamInterface<TBytesCase>
+{
+};
+
+TEST_P(MaintenanceBytes, EachActionSendsItsBytesExactly)
+{
+    TFakeClockScope clock;
+    Start();
+    const TBytesCase &c = GetParam();
+    m_User.Answer = c.answer;
+    g_strHeadSN = QStringLiteral("ABCDEFGHIJKL");
+    m_User.SerialToEnter = g_strHeadSN;
+    TMaintenanceActions actions = Actions(QString::fromLatin1(c.model));
+    c.run(actions);
+    QStringList expected;
+    for (const QString &compact : c.expected)
+        expected.append(Hex(compact.toLatin1().constData()));
+    EXPECT_EQ(Received(), expected) << c.name;
+}
+
+TActionResult RunItem(TMaintenanceActions &a, const char *name, const char *icon)
+{
+    return a.RunItemAction(Item(name, icon));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Actions, MaintenanceBytes,
+    ::testing::Values(
+        TBytesCase{"Clean", "K1A1", true,
+                   [](auto &a) { return RunItem(a, "Ink_Clean", "Ink_Clean"); },
+                   {"1B1D1E10011B1D1F"}},
+        TBytesCase{"DeepClean", "K1A1", true,
+                   [](auto &a) { return RunItem(a, "Ink_Deepclean", "Ink_Deepclean"); },
+                   {"1B1D1E10021B1D1F"}},
+        TBytesCase{"DeepCleanDeclined", "K1A1", false,
+                   [](auto &a) { return RunItem(a, "Ink_Deepclean", "Ink_Deepclean"); }, {}},
+        TBytesCase{"BearingClean", "K1A1", true,
+                   [](auto &a) { return RunItem(a, "Ink_Bearing_Clean", "Ink_Bearing_Clean"); },
+                   {"1B1D1E10061B1D1F"}},
+        TBytesCase{"HeadStart", "K4F1", true,
+                   [](auto &a) {
+                       a.StartGuide("Changehead");
+                       return TActionResult{};
+                   },
+                   {"1B1D1E1113001B1D1F1B1D1E10031B1D1F"}},
+        TBytesCase{"BoxStartC", "K1A1", true,
+                   [](auto &a) {
+                       a.StartGuide("ChangeboxC");
+                       return TActionResult{};
+                   },
+                   {"1B1D1E10051B1D1F"}},
+        TBytesCase{"BoxStartPlainSendsNothing", "K1A1", true,
+                   [](auto &a) {
+                       a.StartGuide("Changebox");
+                       return TActionResult{};
+                   },
+                   {}},
+        // 12 characters travel padded with four blanks, then 8 zero bytes.
+        TBytesCase{"HeadFinalWithSerial", "K1A1", true,
+                   [](auto &a) { return RunItem(a, "Ink_Changehead", "Ink_Changehead"); },
+                   {"1B1D1E113304" "4142434445464748494A4B4C20202020" "0000000000000000"
+                    "1B1D1F1B1D1E10071B1D1F"}},
+        TBytesCase{"HeadFinalWithoutSerial", "K4F1", true,
+                   [](auto &a) { return RunItem(a, "Ink_Changehead", "Ink_Changehead"); },
+                   {"1B1D1E10071B1D1F"}},
+        TBytesCase{"HeadFinalCancelled", "K1A1", false,
+                   [](auto &a) { return RunItem(a, "Ink_Changehead", "Ink_Changehead"); },
+                   {"1B1D1E10081B1D1F1B1D1E1113011B1D1F"}},
+        TBytesCase{"BoxFinalA", "K1A1", true,
+                   [](auto &a) { return RunItem(a, "Ink_ChangeboxA", "Ink_Changebox"); },
+                   {"1B1D1E10071B1D1F"}},
+        TBytesCase{"BoxFinalPlain", "K1A1", true,
+                   [](auto &a) { return RunItem(a, "Ink_Changebox", "Ink_Changebox"); },
+                   {"1B1D1E10051B1D1F"}},
+        TBytesCase{"BoxFinalCancelledB", "K1A1", false,
+                   [](auto &a) { return RunItem(a, "Ink_ChangeboxB", "Ink_Changebox"); },
+                   {"1B1D1E10081B1D1F"}},
+        TBytesCase{"BoxFinalCancelledPlain", "K1A1", false,
+                   [](auto &a) { return RunItem(a, "Ink_Changebox", "Ink_Changebox"); }, {}},
+        TBytesCase{"CancelHeadItem", "K1A1", true,
+                   [](auto &a) { return a.CancelChange(Item("Ink_Changehead", "Ink_Changehead")); },
+                   {"1B1D1E10081B1D1F1B1D1E1113011B1D1F"}},
+        TBytesCase{"CancelBoxItem", "K1A1", true,
+                   [](auto &a) { return a.CancelChange(Item("Ink_ChangeboxC", "Ink_Changebox")); },
+                   {"1B1D1E10081B1D1F"}},
+        TBytesCase{"NozzleK4F1", "K4F1", true,
+                   [](auto &a) { return RunItem(a, "Ink_HolecheckK4F1", "Ink_Holecheck"); },
+                   {"1B1D1E1009811B1D1F"}},
+        TBytesCase{"NozzleK1B2", "K1B2", true,
+                   [](auto &a) { return RunItem(a, "Ink_HolecheckK1B2", "Ink_Holecheck"); },
+                   {"1B1D1E1009001B1D1F"}},
+        TBytesCase{"CleanAfterNozzleCheck", "K1A1", true,
+                   [](auto &a) { return a.CleanAfterNozzleCheck(); },
+                   {"1B1D1E10011B1D1F"}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MaintenanceActions, CleanWaitsAndRaisesTheCounterKeepingTheStamp)
+{
+    TFakeClockScope clock;
+    Start();
+    TimeData::Write(kPrinter, "2017/08/09 10:10:33 0");
+    const TActionResult r = Actions().RunItemAction(Item("Ink_Clean", "Ink_Clean"));
+    EXPECT_EQ(r.eStatus, TActionStatus::Done);
+    EXPECT_EQ(r.eEnd, TActionEnd::Close);
+    EXPECT_EQ(m_User.Questions, QStringList());   // no question before a cleaning
+    EXPECT_EQ(m_User.Messages, QStringList{"Clean Finish."});
+    EXPECT_EQ(m_User.WaitsBegun, 1);
+    QString record;
+    ASSERT_TRUE(TimeData::Read(kPrinter, record));
+    EXPECT_EQ(record, "2017/08/09 10:10:33 1");
+}
+
+TEST_F(MaintenanceActions, DeepCleanStampsItsTimeAndRaisesTheCounterByTwo)
+{
+    TFakeClockScope clock;
+    Start();
+    TimeData::Write(kPrinter, "2017/08/09 10:10:33 3");
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    Actions().RunItemAction(Item("Ink_Deepclean", "Ink_Deepclean"));
+    EXPECT_EQ(m_User.Questions, QStringList{"Click OK to Deepclean printhead."});
+    EXPECT_EQ(m_User.Messages, QStringList{"Deep Clean Finish."});
+    QString record;
+    ASSERT_TRUE(TimeData::Read(kPrinter, record));
+    ASSERT_EQ(record.size(), 21);
+    EXPECT_TRUE(record.endsWith(" 5"));
+    const QDateTime stamped = QDateTime::fromString(record.left(19), "yyyy/MM/dd HH:mm:ss");
+    ASSERT_TRUE(stamped.isValid()) << qPrintable(record);
+    EXPECT_GE(stamped, before.addMSecs(-before.time().msec()));
+    EXPECT_LE(stamped, QDateTime::currentDateTime());
+}
+
+// A real short run: the emulator cleans for 2 s, the wait polls its USB
+// status on the real clock and ends once it leaves 2A.
+TEST_F(MaintenanceActions, RealCleaningWaitEndsWhenThePrinterIsDone)
+{
+    Start({}, {"--clean-seconds", "2"});
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    Actions().RunItemAction(Item("Ink_Clean", "Ink_Clean"));
+    const qint64 took = QDateTime::currentMSecsSinceEpoch() - started;
+    // 1 s + 4 s before the passes; the printer is done by then: one pass.
+    EXPECT_EQ(m_User.Seconds.size(), 1);
+    EXPECT_GE(took, 5000);
+    EXPECT_LT(took, 15000);
+    EXPECT_EQ(m_User.Messages, QStringList{"Clean Finish."});
+}
+
+struct TRefusalCase
+{
+    const char *name;
+    const char *fault;
+    int jobs;
+    QString TGlobalString::*message;
+};
+
+class MaintenanceRefusal : public MaintenanceActions,
+                           public ::testing::WithParamInterface<TRefusalCase>
+{
+};
+
+TEST_P(MaintenanceRefusal, NothingIsSentAndTheDialogStaysOpen)
+{
+    const TRefusalCase &c = GetParam();
+    Start(*c.fault ? QStringList{c.fault} : QStringList{});
+    m_Spooler.m_activeJobs[kPrinter] = c.jobs;
+    for (const char *icon : {"Ink_Clean", "Ink_Deepclean", "Ink_Changehead", "Ink_Holecheck"}) {
+        m_User.Messages.clear();
+        const TActionResult r = Actions().RunItemAction(Item(icon, icon));
+        EXPECT_EQ(r.eStatus, TActionStatus::Refused) << icon;
+        EXPECT_EQ(r.eEnd, TActionEnd::StayOpen) << icon;
+        EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.*c.message}) << icon;
+    }
+    EXPECT_TRUE(m_User.Questions.isEmpty());
+    EXPECT_EQ(Received(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, MaintenanceRefusal,
+    ::testing::Values(TRefusalCase{"QueuedJob", "", 1, &TGlobalString::mPrintQueue},
+                      TRefusalCase{"Busy", "busy", 0, &TGlobalString::WaitingForPrinterWork},
+                      TRefusalCase{"NoInkBox", "no-ink-box", 0, &TGlobalString::mNoInkBox}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(MaintenanceActions, HeadSerialOfWrongLengthIsRefusedBeforeAnythingIsSent)
+{
+    TFakeClockScope clock;
+    Start();
+    for (const char *serial : {"ABCDEF", "ABCDEFGHIJKLMNOPQ"}) {
+        g_strHeadSN = QString::fromLatin1(serial);
+        m_User.Messages.clear();
+        const TActionResult r = Actions().RunItemAction(Item("Ink_Changehead", "Ink_Changehead"));
+        EXPECT_EQ(r.eStatus, TActionStatus::InvalidSerial) << serial;
+        EXPECT_EQ(r.eEnd, TActionEnd::StayOpen);
+        EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.HeadSNError});
+    }
+    EXPECT_EQ(Received(), QStringList());
+}
+
+// K2D1 sends the serial with its final command but does not ask for it at
+// the first Start: the final step asks when none was entered this run.
+TEST_F(MaintenanceActions, K2D1AsksForTheSerialAtTheFinalStep)
+{
+    TFakeClockScope clock;
+    Start();
+    m_User.SerialToEnter = QStringLiteral("K2D1SERIAL");
+    EXPECT_TRUE(Actions("K2D1").StartGuide("Changehead"));
+    EXPECT_EQ(m_User.SerialAsked, 0);
+    Actions("K2D1").RunItemAction(Item("Ink_Changehead", "Ink_Changehead"));
+    EXPECT_EQ(m_User.SerialAsked, 1);
+    const QStringList received = Received();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_TRUE(received.at(1).startsWith(Hex("1B1D1E113304") + " " + Hex("4B32443153455249414C")));
+    // Entered once, it is used again without asking.
+    Actions("K2D1").RunItemAction(Item("Ink_Changehead", "Ink_Changehead"));
+    EXPECT_EQ(m_User.SerialAsked, 1);
+}
+
+TEST_F(MaintenanceActions, GuideStartRefusesAnInvalidSerialOfTheModelsThatAsk)
+{
+    TFakeClockScope clock;
+    Start();
+    m_User.SerialToEnter = QStringLiteral("SHORT");
+    EXPECT_FALSE(Actions("K1A1").StartGuide("ChangeheadB"));
+    EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.HeadSNError});
+    EXPECT_EQ(Received(), QStringList());
+}
+
+TEST_F(MaintenanceActions, NoInkBoxAfterTheChangeIsReportedInsteadOfSuccess)
+{
+    TFakeClockScope clock;
+    Start({"no-ink-box=after-change"});
+    m_User.Answer = true;
+    Actions("K4F1").RunItemAction(Item("Ink_Changebox", "Ink_Changebox"));
+    EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.mNoInkBox});
+    EXPECT_EQ(m_User.Kinds, QList<IMaintenanceUser::TNotice>{IMaintenanceUser::TNotice::Error});
+}
+
+TEST_F(MaintenanceActions, NozzleCheckOfK4F1PrintsNoJob)
+{
+    TFakeClockScope clock;
+    Start();
+    const TActionResult r = Actions("K4F1").RunItemAction(Item("Ink_HolecheckK4F1", "Ink_Holecheck"));
+    EXPECT_EQ(r.eEnd, TActionEnd::Close);
+    EXPECT_EQ(m_User.Questions, QStringList{"Click OK to check printhead hole."});
+    EXPECT_TRUE(m_Spooler.m_jobs.isEmpty());
+}
+
+TEST_F(MaintenanceActions, NozzleCheckOfK1A1PrintsItsJobThenCommandAndFormFeed)
+{
+    TFakeClockScope clock;
+    Start();
+    ASSERT_TRUE(NozzleCheck::WriteJobFiles(m_Jobs.path() + "/"));
+    Actions("K1A1").RunItemAction(Item("Ink_HolecheckK1A1", "Ink_Holecheck"));
+    ASSERT_EQ(m_Spooler.m_jobs.size(), 1);
+    EXPECT_TRUE(m_Spooler.m_jobs.first().startsWith("IJ|Print test|1b40"));
+    EXPECT_EQ(Received(), QStringList({Hex("1B1D1E1009811B1D1F"), Hex("0C")}));
+    // 8 s after the job, 5 s after the command.
+    EXPECT_EQ(clock.clock().TotalSlept(), 13000u);
+}
+
+TEST_F(MaintenanceActions, RefusedJobEndsTheNozzleCheckWithSetPrinterFail)
+{
+    TFakeClockScope clock;
+    Start();
+    ASSERT_TRUE(NozzleCheck::WriteJobFiles(m_Jobs.path() + "/"));
+    m_Spooler.m_acceptJobs = false;
+    const TActionResult r = Actions("K2C1").RunItemAction(Item("Ink_HolecheckK2C1", "Ink_Holecheck"));
+    EXPECT_EQ(r.eStatus, TActionStatus::Failed);
+    EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.SetPrinterFail});
+    EXPECT_EQ(Received(), QStringList());   // the command and form feed are skipped
+}
+
+} // namespace
