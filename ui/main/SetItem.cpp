@@ -147,6 +147,7 @@ void TfrmSetItem::FormCreate()
     btnNext->setText(g_GlobalString.btnInkset);
     btnClean->setText(g_GlobalString.BtnClean);
     m_USBPort = std::make_unique<TUSBPrinterPort>(true);
+    FormCreateMaintenance();
 }
 
 void TfrmSetItem::showEvent(QShowEvent *event)
@@ -213,7 +214,7 @@ void TfrmSetItem::btnCancelClick()
 {
     if (PrinterBusy())
         return;
-    reject();
+    CancelMaintenanceThenClose();
 }
 
 // The printer's state before closing: missing or off line (the dialog

@@ -22,6 +22,10 @@ class QListWidget;
 class QPushButton;
 class QScrollArea;
 class TUSBPrinterPort;
+class TMaintenanceActions;
+class IMaintenanceUser;
+class IPortStatusReader;
+struct TActionResult;
 
 class TfrmSetItem : public QDialog
 {
@@ -69,6 +73,11 @@ public slots:
     void btnDefaultClick();
     void btnCancelClick();
     void lblWebClick();
+    // The maintenance guide (MaintenanceGuide.cpp).
+    void btnInksetClick();
+    void btnCleanClick();
+    void btnNextClick();
+    void btnBackClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -109,6 +118,13 @@ private:
     // After a group item's set (SetItemGroup.cpp).
     void OpenGroupDialog(const TSettingItem &item, int index);
 
+    // The maintenance guide (MaintenanceGuide.cpp).
+    void FormCreateMaintenance();
+    void CancelMaintenanceThenClose();
+    void ShowGuideStep(int step);
+    void EndMaintenanceAction(const TActionResult &result);
+    TMaintenanceActions MaintenanceActions(IMaintenanceUser &user, IPortStatusReader &status);
+
     TSettingItem CurrentItem() const;
 
     int32_t m_iValueIndex = SetItemRules::kNoChoice;
@@ -119,4 +135,13 @@ private:
     bool m_bUpdatingChoice = false;   // selection changed by the program, not the user
     bool m_bClosed = false;
     int m_iPictureHeight = 0;        // height of the maintenance picture, 0 without one
+
+public:
+    // Step of the change guide shown, 0 before the first.
+    int m_count = 0;
+    // Folder of the nozzle-check job files written when the dialog was made.
+    QString JobFolder() const { return m_strJobFolder; }
+
+private:
+    QString m_strJobFolder;
 };

@@ -58,6 +58,12 @@ void TfrmWaiting::CreateControls()
     lblDot->setFont(LabelFont());
     lblDot->setGeometry(107, 76, 120, 17);
 
+    lblElapsed = new QLabel(this);
+    lblElapsed->setObjectName(QStringLiteral("lblElapsed"));
+    lblElapsed->setAlignment(Qt::AlignCenter);
+    lblElapsed->setGeometry(0, 100, kClientWidth, 20);
+    lblElapsed->hide();
+
     tmrWaiting = new QTimer(this);
     tmrWaiting->setObjectName(QStringLiteral("tmrWaiting"));
     tmrWaiting->setInterval(kDotInterval);
@@ -91,6 +97,15 @@ void TfrmWaiting::FormShow()
 {
     tmrWaiting->start();
     tmrClose->start();
+}
+
+void TfrmWaiting::ShowSecondsElapsed(int seconds)
+{
+    lblElapsed->setText(QStringLiteral("%1:%2")
+                            .arg(seconds / 60, 2, 10, QLatin1Char('0'))
+                            .arg(seconds % 60, 2, 10, QLatin1Char('0')));
+    lblElapsed->setGeometry(0, 100, width(), 20);
+    lblElapsed->show();
 }
 
 void TfrmWaiting::tmrWaitingTimer()

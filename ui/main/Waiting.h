@@ -31,6 +31,11 @@ public:
     QTimer *tmrWaiting = nullptr;
     QTimer *tmrClose = nullptr;
 
+    // Time shown under the dots during a long maintenance wait ("mm:ss"),
+    // so that a wait of many minutes visibly goes on. Hidden until set.
+    QLabel *lblElapsed = nullptr;
+    void ShowSecondsElapsed(int seconds);
+
     int WaitingDots() const { return m_nWaitingDot; }
 
     void tmrWaitingTimer();
