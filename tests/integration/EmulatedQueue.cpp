@@ -101,7 +101,14 @@ QString TEmulatedQueues::Start(const QString &tag, const QString &model,
 // virtual printers, so that the program finds them only through the double.
 QString TEmulatedQueues::DeviceFolder() const
 {
+    if (m_Path == TUsbPath::Virtual && !m_ServerDeviceFolder.isEmpty())
+        return m_ServerDeviceFolder;
     return m_Dir.filePath(m_Path == TUsbPath::Virtual ? "vusb" : "devices");
+}
+
+void TEmulatedQueues::UseServerDeviceFolder()
+{
+    m_ServerDeviceFolder = qEnvironmentVariable("PRINTER_SETTINGS_VUSB_DIR");
 }
 
 // The printer becomes USB printer lp<n> or device 1:<10+n> of the double,
@@ -158,7 +165,7 @@ QProcessEnvironment TEmulatedQueues::ProgramEnvironment() const
         env.remove(QString::fromLatin1(name));
     env.insert("LC_ALL", "C");
     env.insert("XDG_RUNTIME_DIR", m_Dir.filePath("runtime"));
-    env.insert("PRINTER_SETTINGS_VUSB_DIR", m_Dir.filePath("vusb"));
+    env.insert("PRINTER_SETTINGS_VUSB_DIR", DeviceFolder());
     env.insert("PRINTER_SETTINGS_DRIVER_DIR", testsupport::sourcePath("resources/drivers"));
     env.insert("PRINTER_SETTINGS_PORTLIB", testsupport::binPath("libzid_ir.so"));
     if (m_Path != TUsbPath::Virtual) {

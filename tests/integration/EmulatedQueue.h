@@ -60,6 +60,13 @@ public:
     TProgramRun RunTool(const QString &executable, const QStringList &arguments,
                         int timeoutMs = 60000) const;
 
+    // Printers started from now on put their virtual device in the folder
+    // the CUPS server was started with (PRINTER_SETTINGS_VUSB_DIR), so that
+    // print jobs sent to the queue reach them; by default the devices live
+    // in the test's private folder, which the server's backend cannot see.
+    // Only for virtual USB printers.
+    void UseServerDeviceFolder();
+
     QString WorkFolder() const;   // ends with "/"
     QByteArray ReadWorkFile(const QString &fileName) const;
     QString LastError() const { return m_Error; }
@@ -75,6 +82,7 @@ private:
     QStringList m_Names;
     QMap<QString, QString> m_Logs;   // queue name -> emulator log
     QString m_Error;
+    QString m_ServerDeviceFolder;
 };
 
 // Fixture of the tests that run the program against emulated queues: they

@@ -1,0 +1,32 @@
+#pragma once
+
+// The maintenance actions from a shell: the command line is the user's
+// answer to every question, results go to stdout, refusals and failures to
+// stderr, and a running wait writes one progress line per pass to stderr.
+
+#include "functions/MaintenanceActions.h"
+
+#include <QTextStream>
+
+class TCliMaintenanceUser : public IMaintenanceUser, public IWaitProgress
+{
+public:
+    TCliMaintenanceUser(QTextStream &out, QTextStream &err) : m_Out(out), m_Err(err) {}
+
+    bool Confirm(const QString &) override { return true; }
+    void Tell(const QString &text, TNotice kind) override;
+    // The shell commands run no head change, so there is nothing to ask.
+    void AskHeadSerial() override {}
+    IWaitProgress &Progress() override { return *this; }
+
+    void Begin() override;
+    void Pass(int secondsElapsed, bool bStatusRead, unsigned char byStatus) override;
+    void End() override {}
+
+private:
+    QTextStream &m_Out;
+    QTextStream &m_Err;
+};
+
+// Exit code of an action: 0 when the printer did it, else 1.
+int ExitCodeOf(const TActionResult &result);
