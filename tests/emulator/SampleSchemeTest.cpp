@@ -105,6 +105,7 @@ TEST_P(SampleSchemeTest, PageGetReturnsOneRecordPerBaseItemWithItsDefault)
 INSTANTIATE_TEST_SUITE_P(Samples, SampleSchemeTest,
     ::testing::Values(TSample{"RV-218", "RV-218_Settings.Dat", false},
                       TSample{"IJ-700", "IJ-700_Settings.Dat", false},
+                      TSample{"IJ-820", "IJ-820_Settings.Dat", false},
                       TSample{"RV-300", "RV-300_Menu.Dat", true}),
     [](const auto &info) { return QString(info.param.model).remove('-').toStdString(); });
 

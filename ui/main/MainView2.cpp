@@ -4,7 +4,7 @@
 #include "base/GlobalString.h"
 #include "base/IniOptions.h"
 #include "comm/PrinterDiscovery.h"
-#include "comm/DriverChannel.h"
+#include "functions/TimeData.h"
 #include "platform/MessageBox.h"
 #include "platform/SingleInstance.h"
 #include "platform/Spooler.h"
@@ -35,28 +35,6 @@ constexpr int kGroupMarginBottom = 2;   // grp1: 490 high at 8 in the 500 of pnl
 QString SlotName(const char *pattern, int number)
 {
     return QString::asprintf(pattern, number);
-}
-
-// "TimeData" holds UTF-16 text; it runs up to its first NUL.
-constexpr int kTimeDataCapacity = 100;
-
-bool ReadTimeData(const QString &printerName, QString &text)
-{
-    QByteArray bytes;
-    if (!GetDriverTimeData(printerName, bytes, kTimeDataCapacity))
-        return false;
-    text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
-                              bytes.size() / 2);
-    const int nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-    return true;
-}
-
-void WriteTimeData(const QString &printerName, const QString &text)
-{
-    const QByteArray bytes(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    SetDriverTimeData(printerName, bytes);
 }
 
 } // namespace
@@ -278,9 +256,7 @@ void TfrmMainView2::showEvent(QShowEvent *event)
 // printer that has none (or a short one) gets the first value.
 void TfrmMainView2::FormShow()
 {
-    QString timeData;
-    if (!ReadTimeData(g_strPrinterName, timeData) || timeData.size() < 21)
-        WriteTimeData(g_strPrinterName, QStringLiteral("2017/08/09 10:10:33 0"));
+    TimeData::EnsureInitialised(g_strPrinterName);
 }
 
 void TfrmMainView2::FormDestroy()

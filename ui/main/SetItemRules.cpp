@@ -1,5 +1,7 @@
 #include "ui/main/SetItemRules.h"
 
+#include "functions/ChangeGuide.h"
+
 #include <QStringList>
 
 namespace SetItemRules {
@@ -53,13 +55,7 @@ QString ShortName(const QString &name)
 
 bool IsChangeGuide(const QString &shortName)
 {
-    static const QStringList guides = {
-        QStringLiteral("Changebox"),   QStringLiteral("Changehead"),
-        QStringLiteral("ChangeboxA"),  QStringLiteral("ChangeboxB"),
-        QStringLiteral("ChangeboxC"),  QStringLiteral("ChangeheadA"),
-        QStringLiteral("ChangeheadB"), QStringLiteral("ChangeheadC"),
-    };
-    return guides.contains(shortName);
+    return ChangeGuide::HasStepLayout(shortName);
 }
 
 bool WebUrl(const QString &address, QUrl &url)

@@ -35,6 +35,7 @@ struct TSample
 
 const TSample kSamples[] = {{"RV-218_Settings.Dat", "RV-218_Settings.Dat"},
                             {"IJ-700_Settings.Dat", "IJ-700_Settings.Dat"},
+                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"},
                             {"RV-300_Settings.Dat", "RV-300_Menu.Dat"}};
 
 QVector<TSettingItem> AllItems(const TSchemeOptions2 &scheme)
@@ -388,6 +389,7 @@ TEST(SampleSchemes, DatFilesMatchTheirSources)
         {"RV-218_Settings.ini", "resources/drivers/3/RV-218_Settings.Dat"},
         {"RV-218_Settings.ini", "resources/Scheme/RV-218_Settings.Dat"},
         {"IJ-700_Settings.ini", "resources/drivers/3/IJ-700_Settings.Dat"},
+        {"IJ-820_Settings.ini", "resources/drivers/3/IJ-820_Settings.Dat"},
         {"RV-300_Settings.ini", "resources/drivers/3/RV-300_Settings.Dat"},
         {"RV-300_Menu.ini", "resources/drivers/3/RV-300_Menu.Dat"}};
     for (const auto &[source, dat] : files) {
