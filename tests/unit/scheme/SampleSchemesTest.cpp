@@ -35,8 +35,8 @@ struct TSample
 
 const TSample kSamples[] = {{"RV-218_Settings.Dat", "RV-218_Settings.Dat"},
                             {"IJ-700_Settings.Dat", "IJ-700_Settings.Dat"},
-                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"},
-                            {"RV-300_Settings.Dat", "RV-300_Menu.Dat"}};
+                            {"RV-300_Settings.Dat", "RV-300_Menu.Dat"},
+                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"}};
 
 QVector<TSettingItem> AllItems(const TSchemeOptions2 &scheme)
 {
