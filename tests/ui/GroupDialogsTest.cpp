@@ -8,10 +8,13 @@
 #include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/functions/FormSetGroupItem.h"
+#include "ui/functions/GroupDialogParts.h"
 #include "ui/functions/GroupDialogs.h"
 #include "ui/functions/InvoiceTypeSetGruop.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -190,6 +193,23 @@ TEST_F(GroupDialogsTest, HeightFieldTakesDigitsAndOnePointKey)
     QTest::keyClick(dialog.medt1, Qt::Key_V, Qt::ControlModifier);   // a character too
     QTest::keyClicks(dialog.medt1, QStringLiteral(".5"));
     EXPECT_EQ(dialog.medt1->text(), QStringLiteral("123.4.5"));   // refused later by Set
+}
+
+// A group dialog larger than the window that opens it, near the screen's
+// corner, still opens wholly on the screen.
+TEST_F(GroupDialogsTest, OpensOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QSize size(683, 429);
+    ASSERT_GE(screen.width(), size.width());
+    ASSERT_GE(screen.height(), size.height());
+    const QRect middle(screen.center() - QPoint(50, 50), QSize(100, 100));
+    EXPECT_EQ(GroupDialogParts::CentredOnScreen(size, middle, nullptr),
+              middle.center() - QPoint(size.width() / 2, size.height() / 2));
+    const QPoint corner = GroupDialogParts::CentredOnScreen(size, QRect(screen.topLeft(), QSize(358, 226)), nullptr);
+    EXPECT_EQ(corner, screen.topLeft());
+    const QPoint far = GroupDialogParts::CentredOnScreen(size, QRect(screen.bottomRight(), QSize(10, 10)), nullptr);
+    EXPECT_EQ(far, screen.bottomRight() + QPoint(1, 1) - QPoint(size.width(), size.height()));
 }
 
 TEST_F(GroupDialogsTest, OneInstanceOfEachPerRun)

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -16,6 +17,18 @@ constexpr int kListRowHeight = 13;
 constexpr int kNoteMargin = 8;
 constexpr int kNoteTop = 18;
 } // namespace
+
+QPoint CentredOnScreen(QSize size, const QRect &over, const QWidget *onScreenOf)
+{
+    const QScreen *screen = onScreenOf ? onScreenOf->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+    const QRect centre = over.isValid() ? over : area;
+    QPoint at = centre.center() - QPoint(size.width() / 2, size.height() / 2);
+    // Keep the window on its screen, its top-left corner first.
+    at.setX(qMax(area.left(), qMin(at.x(), area.right() + 1 - size.width())));
+    at.setY(qMax(area.top(), qMin(at.y(), area.bottom() + 1 - size.height())));
+    return at;
+}
 
 QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
                         QListWidget *&list)
@@ -75,9 +88,7 @@ int ExecOver(QDialog *dialog, QWidget *opener)
     const Qt::WindowFlags flags = dialog->windowFlags();
     if (window && window != owner)
         dialog->setParent(window, flags);
-    const QRect area = window ? window->frameGeometry()
-                              : dialog->screen()->availableGeometry();
-    dialog->move(area.center() - QPoint(dialog->width() / 2, dialog->height() / 2));
+    dialog->move(CentredOnScreen(dialog->size(), window ? window->frameGeometry() : QRect(), window));
     QPointer<QDialog> self = dialog;
     const int result = dialog->exec();
     if (!self)

@@ -4,6 +4,10 @@
 // value titles), the bold note box, and showing a dialog modally over the
 // window that opened it.
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 class QDialog;
 class QFrame;
 class QGroupBox;
@@ -29,6 +33,11 @@ QGroupBox *CreateNoteBox(QWidget *parent, QLabel *&lblInfo);
 void PlaceNote(QGroupBox *grp1, QLabel *lblInfo);
 // A 65 x 30 bottom-bar button.
 QPushButton *CreateButton(QWidget *parent, const char *name);
+
+// Top-left corner of a window of `size` centred on `over` (the whole screen
+// when `over` is empty), moved as little as needed to lie on the screen of
+// `onScreenOf`.
+QPoint CentredOnScreen(QSize size, const QRect &over, const QWidget *onScreenOf);
 
 // Shows the dialog modally, centred on and stacked over `opener` (the
 // dialog is a child of that window while it is shown, and goes back to its

@@ -85,16 +85,20 @@ void TfrmInvoiceType_SetGruop::CreateHeightPanel()
     delete unused;
     medt1 = new QLineEdit(pnlItem2);
     medt1->setObjectName(QStringLiteral("medt1"));
-    medt1->setGeometry(7, 26, 90, 21);
+    // The heading may take two lines ("Height of the certificate open:").
+    lblName2->setWordWrap(true);
+    lblName2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblName2->setGeometry(7, 6, kPanelWidth - 14, 28);
+    medt1->setGeometry(7, 36, 90, 21);
     medt1->setMaxLength(8);
     medt1->installEventFilter(this);
     lbl1 = new QLabel(QStringLiteral(" mm"), pnlItem2);
     lbl1->setObjectName(QStringLiteral("lbl1"));
-    lbl1->setGeometry(100, 28, 40, 16);
+    lbl1->setGeometry(100, 38, 40, 16);
     btnDetect = new QPushButton(pnlItem2);
     btnDetect->setObjectName(QStringLiteral("btnDetect"));
     btnDetect->setAutoDefault(false);
-    btnDetect->setGeometry(7, 56, 90, 27);
+    btnDetect->setGeometry(7, 66, 90, 27);
     connect(btnDetect, &QPushButton::clicked, this, &TfrmInvoiceType_SetGruop::btnDetectClick);
 }
 
@@ -241,6 +245,7 @@ void TfrmInvoiceType_SetGruop::WaitForMeasurement()
     TfrmWaiting waiting(this);
     waitDlg1 = &waiting;
     waiting.setWindowModality(Qt::ApplicationModal);
+    waiting.move(CentredOnScreen(waiting.size(), frameGeometry(), this));
     waiting.show();
     const uint64_t start = Clock::TickCount();
     while (Clock::TickCount() - start < uint64_t(InvoiceType::kMeasureWaitMs)) {
