@@ -3,6 +3,7 @@
 // stream; its state file shows what the printer keeps.
 
 #include "EmulatedQueue.h"
+#include "EmulatorGuiFixture.h"
 #include "UiTestSupport.h"
 
 #include "base/AppState.h"
@@ -38,22 +39,6 @@ QByteArray Hex(const char *hex)
 
 const QByteArray kEnter = Hex("1B1D1E05011B1D1F");
 const QByteArray kSave = Hex("1B1D1E05021B1D1F");
-
-// The shipped RV-218 scheme with `edit` applied, as the UTF-16 file the
-// driver installs.
-QString WriteScheme(const QString &path, const std::function<void(QString &)> &edit)
-{
-    QFile source(testsupport::sourcePath(QStringLiteral("resources/drivers/3/RV-218_Settings.Dat")));
-    QFile target(path);
-    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly))
-        return QString();
-    QStringDecoder decode(QStringDecoder::Utf16LE);
-    QString text = decode(source.readAll().mid(2));
-    edit(text);
-    target.write("\xFF\xFE");
-    target.write(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
-    return path;
-}
 
 // The document left margin of sub-group 64 from -1 on, so that a one-byte
 // value of -1 can be chosen.

@@ -82,4 +82,16 @@ int UsbPrinterOfQueue(QTextStream &err)
     return index;
 }
 
+bool ReadPage(uint8_t page, QTextStream &err)
+{
+    const int usbPrinter = UsbPrinterOfQueue(err);
+    if (usbPrinter < 0)
+        return false;
+    if (!g_SchemeOptions->GetPrinterValues_ForPage(usbPrinter, page)) {
+        err << "printer-settings-cli: the printer did not answer the page read\n";
+        return false;
+    }
+    return true;
+}
+
 } // namespace CliPrinter

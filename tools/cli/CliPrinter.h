@@ -7,6 +7,8 @@
 #include <QString>
 #include <QTextStream>
 
+#include <cstdint>
+
 namespace CliPrinter {
 
 // Boxes the scheme layer would show go to `err` instead.
@@ -18,5 +20,8 @@ bool PrepareWorkFiles(const QString &printer, QTextStream &err);
 bool LoadScheme(QTextStream &err);
 // The USB printer of the queue's port; -1 (with a message) when there is none.
 int UsbPrinterOfQueue(QTextStream &err);
+// Reads all values of the page from the queue's USB printer; false (with a
+// message) when there is none or it does not answer.
+bool ReadPage(uint8_t page, QTextStream &err);
 
 } // namespace CliPrinter

@@ -58,13 +58,8 @@ int RunGroup(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "printer-settings-cli: sub-group " << subGroup << " has no items in this scheme\n";
         return cliFailed;
     }
-    const int usbPrinter = CliPrinter::UsbPrinterOfQueue(err);
-    if (usbPrinter < 0)
+    if (!CliPrinter::ReadPage(page, err))
         return cliFailed;
-    if (!g_SchemeOptions->GetPrinterValues_ForPage(usbPrinter, page)) {
-        err << "printer-settings-cli: the printer did not answer the page read\n";
-        return cliFailed;
-    }
     PrintGroup(page, out);
     return cliOk;
 }

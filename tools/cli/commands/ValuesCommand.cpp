@@ -59,13 +59,8 @@ int RunValues(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "printer-settings-cli: page " << int(page) << " has no items in this scheme\n";
         return cliFailed;
     }
-    const int usbPrinter = CliPrinter::UsbPrinterOfQueue(err);
-    if (usbPrinter < 0)
+    if (!CliPrinter::ReadPage(page, err))
         return cliFailed;
-    if (!g_SchemeOptions->GetPrinterValues_ForPage(usbPrinter, page)) {
-        err << "printer-settings-cli: the printer did not answer the page read\n";
-        return cliFailed;
-    }
     PrintPage(page, out);
     return cliOk;
 }
