@@ -6,5 +6,5 @@
 TStartup::TServices ProductionStartupServices();
 
 // The windows start-up creates before its missing-menu error box: the main
-// view, not shown (WindowModes.cpp).
+// view and the lock dialog, not shown (WindowModes.cpp).
 void CreateWindowsBeforeMenuError();

@@ -8,6 +8,12 @@
 #include "app/startup/Startup.h"
 
 #include "ui/functions/GroupDialogs.h"
+#include "ui/functions/Horizontal.h"
+#include "ui/functions/InkDry.h"
+#include "ui/functions/InkSet.h"
+#include "ui/functions/Inquiry.h"
+#include "ui/functions/Lock.h"
+#include "ui/functions/Time.h"
 #include "ui/main/AboutBox.h"
 #include "ui/main/HeadSNForm.h"
 #include "ui/main/MainView2.h"
@@ -46,7 +52,15 @@ void RunSingleItemMode(TStartup &startup)
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QDialog::finished, qApp, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    // Created with the item dialog, for the head-change guide; not shown.
+    // Created with the item dialog and owned by it, in this order; none is
+    // shown here (their creation only sets captions and takes the list of
+    // USB printers). The head-serial form serves the head-change guide.
+    new TfrmInkSet(dialog);
+    new THorizontal(dialog);
+    new TInquiry(dialog);
+    new TInkDry(dialog);
+    new TTime(dialog);
+    new TLock(dialog);
     new THeadSNForm(dialog);
     // The group dialogs the item dialog hands over to; one each for the run.
     GroupDialogs::Create(dialog);
@@ -70,11 +84,14 @@ void RunMainViewMode(TStartup &startup)
     AboutWindow();   // step 15: the about window, never shown
 }
 
-// The main view is created, not shown, and lives as long as the about
-// window (until the process ends).
+// The main view and the lock dialog are created, not shown, and live as
+// long as the about window (until the process ends).
 void CreateWindowsBeforeMenuError()
 {
     auto *view = new TfrmMainView2(AboutWindow());
     view->setWindowFlag(Qt::Window);
     view->hide();
+    auto *lock = new TLock(AboutWindow());
+    lock->setWindowFlag(Qt::Window);
+    lock->hide();
 }

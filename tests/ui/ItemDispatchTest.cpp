@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 using namespace ItemDispatch;
@@ -58,12 +60,27 @@ TEST(ItemDispatch, FirstMatchingRuleWinsByIconOrName)
         EXPECT_EQ(FindRule(table, Item(c.name, c.icon)), c.rule) << c.name << " / " << c.icon;
 }
 
-TEST(ItemDispatch, ItemsWithoutTheirDialogOpenTheItemSettingDialog)
+TEST(ItemDispatch, ProgramTableCreatesEachFunctionDialog)
 {
-    // Every rule present in the program must create a dialog; items of the
-    // rows still to come fall through to the item setting dialog.
+    const struct { const char *name; const char *icon; const char *dialog; } cases[] = {
+        {"Ink_Adjust", "Ink_Adjust", "TfrmInkSet"},
+        {"Ink_Dry", "Ink_Adjust", "TfrmInkSet"},
+        {"Ink_Inquiry", "99_MAINTENANCE", "TInquiry"},
+        {"Ink_Dry", "Ink_Dry", "TInkDry"},
+        {"NormalSet", "100_SETTINGS", "TNormalSet"},
+        {"Ink_Timer", "Ink_Timer", "TTime"},
+        {"Ink_Lock", "03_FORM_LOCK", "TLock"},
+        {"Ink_Horizontal2", "Ink_Horizontal", "THorizontal"},
+        {"Ink_Lock", "Ink_Horizontal", "TLock"},   // the Name row comes first
+    };
     const QVector<TRule> &rules = Rules();
-    for (const TRule &rule : rules)
-        EXPECT_TRUE(bool(rule.Create)) << rule.Text.toStdString();
-    EXPECT_EQ(FindRule({}, Item("Ink_Dry", "Ink_Dry")), -1);
+    ASSERT_EQ(rules.size(), 7);
+    for (const auto &c : cases) {
+        const int rule = FindRule(rules, Item(c.name, c.icon));
+        ASSERT_GE(rule, 0) << c.name;
+        std::unique_ptr<QDialog> dialog(rules.at(rule).Create(nullptr));
+        ASSERT_TRUE(dialog) << c.name;
+        EXPECT_STREQ(dialog->metaObject()->className(), c.dialog) << c.name << " / " << c.icon;
+    }
+    EXPECT_EQ(FindRule(rules, Item("Ink_Clean", "Ink_Clean")), -1);
 }

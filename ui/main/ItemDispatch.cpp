@@ -1,8 +1,26 @@
 #include "ui/main/ItemDispatch.h"
 
+#include "ui/functions/Horizontal.h"
+#include "ui/functions/InkDry.h"
+#include "ui/functions/InkSet.h"
+#include "ui/functions/Inquiry.h"
+#include "ui/functions/Lock.h"
+#include "ui/functions/NormalSet.h"
+#include "ui/functions/Time.h"
+
 namespace ItemDispatch {
 
-// The function dialogs join this table as they are built, in this order:
+namespace {
+
+template <class TDialog>
+TRule Row(TMatchField field, const char *text)
+{
+    return {field, QString::fromLatin1(text), [](QWidget *owner) -> QDialog * { return new TDialog(owner); }};
+}
+
+} // namespace
+
+// The function dialogs, in the order the rules are tried:
 //   Icon "Ink_Adjust"     -> TfrmInkSet (alignment adjustment)
 //   Name "Ink_Inquiry"    -> TInquiry (counters and ink inquiry)
 //   Name "Ink_Dry"        -> TInkDry (ink dry time)
@@ -10,10 +28,18 @@ namespace ItemDispatch {
 //   Name "Ink_Timer"      -> TTime (printer clock)
 //   Name "Ink_Lock"       -> TLock (screen and paper locks)
 //   Icon "Ink_Horizontal" -> THorizontal (vertical adjustment)
-// Until a row is here, its items open the item setting dialog.
+// Items that match none open the item setting dialog.
 const QVector<TRule> &Rules()
 {
-    static const QVector<TRule> rules;
+    static const QVector<TRule> rules = {
+        Row<TfrmInkSet>(TMatchField::Icon, "Ink_Adjust"),
+        Row<TInquiry>(TMatchField::Name, "Ink_Inquiry"),
+        Row<TInkDry>(TMatchField::Name, "Ink_Dry"),
+        Row<TNormalSet>(TMatchField::Name, "NormalSet"),
+        Row<TTime>(TMatchField::Name, "Ink_Timer"),
+        Row<TLock>(TMatchField::Name, "Ink_Lock"),
+        Row<THorizontal>(TMatchField::Icon, "Ink_Horizontal"),
+    };
     return rules;
 }
 

@@ -12,6 +12,8 @@
 #include "ui/functions/FormSetGroupItem.h"
 #include "ui/functions/GroupDialogs.h"
 #include "ui/functions/InvoiceTypeSetGruop.h"
+#include "app/startup/ProductionServices.h"
+#include "ui/functions/Lock.h"
 #include "ui/main/MainView2.h"
 #include "ui/main/SetItem.h"
 
@@ -112,6 +114,73 @@ TEST(RunModeWindows, SingleItemModeCreatesTheGroupDialogs)
     EXPECT_EQ(GroupDialogs::InvoiceTypeDialog(), invoice);
     EXPECT_FALSE(group->isVisible());
     delete window;
+}
+
+} // namespace
+
+namespace {
+
+QStringList DirectDialogClasses(QWidget *owner)
+{
+    QStringList classes;
+    for (QDialog *dialog : owner->findChildren<QDialog *>(QString(), Qt::FindDirectChildrenOnly))
+        classes << QString::fromLatin1(dialog->metaObject()->className()) + (dialog->isVisible() ? "*" : "");
+    return classes;
+}
+
+TEST(RunModeWindows, SingleItemModeCreatesTheFunctionDialogsWithTheItemDialog)
+{
+    InitializeStringsOnce();
+    TFakeSpooler spooler;
+    spooler.AddPrinter(kPrinter, kPort);
+    TScriptedDriver driver;
+    TFakeClockScope clock;
+    TItemSpec item;
+    item.Name = QStringLiteral("Spacing");
+    const TSchemeFile scheme(GlobalSection() + PageEntries()
+                             + ItemList(QStringLiteral("BaseSection"), QStringLiteral("BaseItem%.2d"), {item}));
+    LoadScheme(scheme.Path());
+    ResetState(kPrinter, 1);
+    TMessageRecorder boxes;
+    TStartup startup{TStartup::TServices()};
+    startup.RequestTermination();   // created, not shown: nothing is read
+
+    RunSingleItemMode(startup);
+    auto *dialog = FindTopLevel<TfrmSetItem>();
+    ASSERT_NE(dialog, nullptr);
+    // In this order, none shown (a shown one would carry a "*").
+    const QStringList expected = {"TfrmInkSet", "THorizontal", "TInquiry", "TInkDry", "TTime", "TLock",
+                                  "THeadSNForm"};
+    EXPECT_EQ(DirectDialogClasses(dialog).mid(0, expected.size()), expected);
+    EXPECT_TRUE(driver.Requests.isEmpty());
+    EXPECT_TRUE(boxes.Boxes.isEmpty());
+    delete dialog;
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunModeWindows, MenuErrorCreatesTheMainViewAndTheLockDialog)
+{
+    InitializeStringsOnce();
+    TFakeSpooler spooler;
+    spooler.AddPrinter(kPrinter, kPort);
+    TScriptedDriver driver;
+    TFakeClockScope clock;
+    ResetState(kPrinter, 0);
+    TMessageRecorder boxes;
+
+    CreateWindowsBeforeMenuError();
+    auto *view = FindTopLevel<TfrmMainView2>();
+    auto *lock = FindTopLevel<TLock>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(lock, nullptr);
+    EXPECT_FALSE(lock->isVisible());
+    EXPECT_EQ(lock->windowTitle(), QStringLiteral("屏幕与纸仓锁"));   // keeps its designed caption
+    EXPECT_TRUE(driver.Requests.isEmpty());
+    delete lock;
+    delete view;
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "functions/FunctionExchange.h"
+
+#include "base/GlobalString.h"
+#include "comm/DriverChannel.h"
+#include "comm/HexString.h"
+#include "comm/PrinterDiscovery.h"
+#include "comm/USBPrinterPort.h"
+#include "platform/Trace.h"
+
+QString FunctionStatusText(TFunctionStatus status)
+{
+    switch (status) {
+    case TFunctionStatus::Ok:
+        return QString();
+    case TFunctionStatus::NotFound:
+        return g_GlobalString.PrinterNotFound;
+    case TFunctionStatus::Busy:
+        return g_GlobalString.WaitingForPrinterWork;
+    case TFunctionStatus::Refused:
+    case TFunctionStatus::Failed:
+        break;
+    }
+    return g_GlobalString.SetPrinterFail;
+}
+
+TFunctionExchange::TFunctionExchange(const QString &printerName)
+    : m_strPrinterName(printerName), m_USBPort(std::make_unique<TUSBPrinterPort>(true))
+{
+}
+
+TFunctionExchange::~TFunctionExchange() = default;
+
+bool TFunctionExchange::QueryPort(QString &port) const
+{
+    bool onLine = false;
+    return GetPrinterPort(m_strPrinterName, port, onLine) && onLine;
+}
+
+bool TFunctionExchange::StatusByte(const QString &port, uint8_t &status) const
+{
+    unsigned char byte = 0;
+    if (!m_USBPort->GetPrinterStatusByte(port, byte))
+        return false;
+    status = byte;
+    return true;
+}
+
+TFunctionStatus TFunctionExchange::CheckReady(bool busyCheck, QString *port) const
+{
+    QString portName;
+    if (!QueryPort(portName))
+        return TFunctionStatus::NotFound;
+    if (port)
+        *port = portName;
+    uint8_t status = 0;
+    if (busyCheck && StatusByte(portName, status) && status == kStatusBusy)
+        return TFunctionStatus::Busy;
+    return TFunctionStatus::Ok;
+}
+
+TFunctionStatus TFunctionExchange::Exchange(QByteArray &buffer, int replyLength, int neededReply,
+                                            bool busyCheck) const
+{
+    const TFunctionStatus ready = CheckReady(busyCheck);
+    if (ready != TFunctionStatus::Ok)
+        return ready;
+    int length = replyLength;
+    if (!DriverExchange(m_strPrinterName, buffer, length, buffer)) {
+        PS_TRACE("function exchange failed: %s", qUtf8Printable(HexString::FromBytes(buffer)));
+        return TFunctionStatus::Failed;
+    }
+    if (length < neededReply) {
+        PS_TRACE("function reply of %d bytes, %d needed", length, neededReply);
+        return TFunctionStatus::Failed;
+    }
+    return TFunctionStatus::Ok;
+}
+
+TFunctionStatus TFunctionExchange::Send(const QByteArray &command) const
+{
+    QByteArray buffer = command;
+    return Exchange(buffer, 0);
+}
+
+// The stride rule reads only the digit pairs; a text whose separators are
+// not single blanks (a doubled blank, a missing one) would shift every pair
+// after it, so such a text is refused rather than read askew.
+bool CommandTextToBytes(const QString &text, QByteArray &bytes)
+{
+    for (qsizetype i = 2; i < text.size(); i += 3)
+        if (text.at(i) != QLatin1Char(' '))
+            return false;
+    return text.size() % 3 == 2 && HexString::StrideToBytes(text, bytes);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+// The printer conversation every function dialog shares: ask the spooler
+// for the printer's port and whether it is on line, refuse while the USB
+// port reports the printer busy, then send one short command through the
+// driver data channel and hand back the reply. The dialogs and the shell
+// commands both use it; neither talks to the channel directly.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TUSBPrinterPort;
+
+// How a function exchange ended. Each value but Ok has its own message
+// (FunctionStatusText); the callers choose caption and icon.
+enum class TFunctionStatus {
+    Ok,
+    NotFound,   // the printer is missing or set to work off-line: nothing sent
+    Busy,       // the USB port status is 0x1F: nothing sent
+    Refused,    // the command cannot be formed (value out of range): nothing sent
+    Failed,     // the driver data channel failed, or the reply was too short
+};
+
+// The message-table text that tells the user about `status` (empty for Ok):
+// PrinterNotFound, WaitingForPrinterWork or SetPrinterFail.
+QString FunctionStatusText(TFunctionStatus status);
+
+class TFunctionExchange
+{
+public:
+    static constexpr uint8_t kStatusBusy = 0x1F;
+
+    // Takes the list of attached USB printers once, as the dialogs do when
+    // they are created; it is not refreshed later.
+    explicit TFunctionExchange(const QString &printerName);
+    ~TFunctionExchange();
+    TFunctionExchange(const TFunctionExchange &) = delete;
+    TFunctionExchange &operator=(const TFunctionExchange &) = delete;
+
+    QString PrinterName() const { return m_strPrinterName; }
+
+    // Port query: true when the printer exists and is not off-line.
+    bool QueryPort(QString &port) const;
+    // The one-byte status of the printer's USB port; false on other ports
+    // and when no attached USB printer has that port.
+    bool StatusByte(const QString &port, uint8_t &status) const;
+
+    // Port query and, with `busyCheck`, the busy refusal. `port` receives
+    // the port name when the printer is on line.
+    TFunctionStatus CheckReady(bool busyCheck, QString *port = nullptr) const;
+
+    // The whole exchange: CheckReady, then `command` through the driver
+    // data channel with reply capacity `replyLength` (0: nothing is read).
+    // The command buffer is the reply buffer: on Ok `buffer` holds the
+    // reply. A reply shorter than `neededReply` bytes counts as Failed, so
+    // no caller decodes bytes the printer never sent.
+    TFunctionStatus Exchange(QByteArray &buffer, int replyLength, int neededReply = 0,
+                             bool busyCheck = true) const;
+
+    // The whole exchange for a command without reply.
+    TFunctionStatus Send(const QByteArray &command) const;
+
+private:
+    QString m_strPrinterName;
+    std::unique_ptr<TUSBPrinterPort> m_USBPort;
+};
+
+// Command text ("1B 1D 1E ...": two hex digits per byte, one blank
+// between) to bytes by the stride rule: byte i is the pair at 3i. False
+// for a text that does not have exactly that form.
+bool CommandTextToBytes(const QString &text, QByteArray &bytes);

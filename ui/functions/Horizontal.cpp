@@ -1,0 +1,194 @@
+#include "ui/functions/Horizontal.h"
+
+#include "base/AppState.h"
+#include "base/GlobalString.h"
+#include "comm/PortNames.h"
+#include "platform/Trace.h"
+#include "ui/functions/FunctionDialog.h"
+#include "ui/main/ExchangeGuard.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace FunctionDialog;
+
+namespace {
+
+QGroupBox *MakeScaleBox(QWidget *parent, const char *name, const char *barName, const char *labelName,
+                        Vertical::TScale scale, const char *scaleText, QSlider *&bar, QLabel *&label)
+{
+    auto *box = new QGroupBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->resize(302, 70);
+    bar = new QSlider(Qt::Horizontal, box);
+    bar->setObjectName(QString::fromLatin1(barName));
+    bar->setGeometry(6, 12, 290, 30);
+    const Vertical::TScaleRange range = Vertical::Range(scale);
+    bar->setRange(range.Minimum, range.Maximum);
+    bar->setPageStep(1);
+    bar->setTickPosition(QSlider::TicksBelow);
+    label = new QLabel(QString::fromUtf8(scaleText), box);
+    label->setObjectName(QString::fromLatin1(labelName));
+    label->setGeometry(10, 44, 290, 16);
+    return box;
+}
+
+} // namespace
+
+THorizontal::THorizontal(QWidget *parent) : QDialog(parent)
+{
+    CreateControls();
+    FormCreate();
+}
+
+THorizontal::~THorizontal() = default;
+
+QSlider *THorizontal::ScaleBar() const
+{
+    return m_Scale == Vertical::TScale::Fine ? trckbrpValue : trckbrpValue2;
+}
+
+void THorizontal::CreateControls()
+{
+    setObjectName(QStringLiteral("Horizontal"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setWindowTitle(QStringLiteral("纵向调整"));
+    setFixedSize(327, 261);
+    lblpValue = new QLabel(QStringLiteral("当前纵向调整参数值："), this);
+    lblpValue->setObjectName(QStringLiteral("lblpValue"));
+    lblpValue->setGeometry(16, 8, 300, 16);
+    grpType1 = MakeScaleBox(this, "grpType1", "trckbrpValue", "lblValue", Vertical::TScale::Fine,
+                            "-5      -4     -3       -2       -1        0       1         2        3        4",
+                            trckbrpValue, lblValue);
+    grpType2 = MakeScaleBox(this, "grpType2", "trckbrpValue2", "lblValue2", Vertical::TScale::Coarse,
+                            "001  002  003  004  005  006  007  008  009  010  011  012",
+                            trckbrpValue2, lblValue2);
+    grpInfo = new QGroupBox(QStringLiteral("说明"), this);
+    grpInfo->setObjectName(QStringLiteral("grpInfo"));
+    grpInfo->setGeometry(16, 103, 302, 110);
+    lblInfo = new QLabel(grpInfo);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    (new QVBoxLayout(grpInfo))->addWidget(lblInfo);
+    btnPrn = MakeButton(this, "btnPrn", QStringLiteral("打印"), QRect(16, 225, 75, 27));
+    btnSet = MakeButton(this, "btnSet", QStringLiteral("设置"), QRect(127, 225, 75, 27));
+    btnSet->setEnabled(false);
+    btnReturn = MakeButton(this, "btnReturn", QStringLiteral("返回"), QRect(243, 225, 75, 27));
+    connect(btnPrn, &QPushButton::clicked, this, &THorizontal::btnPrnClick);
+    connect(btnSet, &QPushButton::clicked, this, &THorizontal::btnSetClick);
+    connect(btnReturn, &QPushButton::clicked, this, &THorizontal::btnReturnClick);
+    connect(trckbrpValue, &QSlider::valueChanged, this, &THorizontal::trckbrpValueChange);
+    connect(trckbrpValue2, &QSlider::valueChanged, this, &THorizontal::trckbrpValueChange);
+}
+
+void THorizontal::FormCreate()
+{
+    setWindowTitle(g_GlobalString.ParametersCaption);
+    btnPrn->setText(g_GlobalString.btnInkPrn);
+    btnSet->setText(g_GlobalString.ParametersBtnSet);
+    btnReturn->setText(g_GlobalString.ParametersBtnReturn);
+    lblpValue->setText(g_GlobalString.ParametersTitle);
+    grpInfo->setTitle(g_GlobalString.ParametersNoteTitle);
+    m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
+    m_Scale = Vertical::ScaleOfItem(CurrentItem().Name);
+    QGroupBox *used = m_Scale == Vertical::TScale::Fine ? grpType1 : grpType2;
+    QGroupBox *other = used == grpType1 ? grpType2 : grpType1;
+    used->move(16, 27);
+    used->show();
+    other->hide();
+}
+
+void THorizontal::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void THorizontal::FormShow()
+{
+    const TSettingItem item = CurrentItem();
+    lblInfo->setText(item.Explain);
+    setWindowTitle(item.Title);
+    lblValue->raise();
+    TExchangeGuard guard(this);
+    if (!m_USBPort->QueryPort(g_strCurrentPort)) {
+        ShowHint(this, g_GlobalString.PrinterNotFound, MessageBox::Icon::Error);
+        return;
+    }
+    if (IsUSBPortName(g_strCurrentPort))
+        ReadWithWaiting(this, [this] { return GetCurrentItemValueFromPrinterI(); });
+}
+
+bool THorizontal::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
+{
+    int value = 0;
+    const TFunctionStatus status = Vertical::Read(*m_USBPort, m_Scale, value);
+    if (status == TFunctionStatus::NotFound)
+        ShowStatus(this, status);
+    if (status != TFunctionStatus::Ok)
+        return false;
+    iPrinterItemValue = value;
+    return true;
+}
+
+bool THorizontal::GetCurrentItemValueFromPrinterI()
+{
+    QString port;
+    if (!m_USBPort->QueryPort(port)) {
+        MessageBox::Show(g_strPrinterName, g_GlobalString.PrinterNotFound, MessageBox::Icon::Warning,
+                         MessageBox::Ok, this);
+        return false;
+    }
+    if (GetItemValueFromUSBPrinterI(m_iPrinterItemValue)) {
+        PS_TRACE("參數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title), m_iPrinterItemValue);
+        ScaleBar()->setValue(Vertical::PositionOfValue(m_Scale, m_iPrinterItemValue));
+        return true;
+    }
+    if (!Settings().AffirmReadDisable)
+        MessageBox::Show(g_GlobalString.ErrorTitle, g_GlobalString.PrinterStatusError,
+                         MessageBox::Icon::Warning, MessageBox::Ok, this);
+    return false;
+}
+
+void THorizontal::btnPrnClick()
+{
+    TExchangeGuard guard(this);
+    PrintPattern(this, *m_USBPort, Vertical::PatternCommand());
+}
+
+void THorizontal::btnSetClick()
+{
+    TExchangeGuard guard(this);
+    QByteArray command;
+    TFunctionStatus status = m_USBPort->CheckReady(true);
+    if (status == TFunctionStatus::Ok)
+        status = Vertical::SetCommand(m_Scale, ScaleBar()->value(), command) ? m_USBPort->Send(command)
+                                                                              : TFunctionStatus::Refused;
+    if (status != TFunctionStatus::Ok) {
+        ShowSendFailure(this, status);
+        if (status != TFunctionStatus::NotFound && status != TFunctionStatus::Busy)
+            close();
+        return;
+    }
+    if (!GetItemValueFromUSBPrinterI(m_iPrinterItemValue) && !Settings().AffirmReadDisable)
+        return;
+    ScaleBar()->setValue(Vertical::PositionOfValue(m_Scale, m_iPrinterItemValue));
+    btnReturn->setText(g_GlobalString.ParametersBtnReturn);
+    ShowHint(this, g_GlobalString.SetPrinterSuccessI, MessageBox::Icon::Information);
+}
+
+void THorizontal::btnReturnClick()
+{
+    close();
+}
+
+void THorizontal::trckbrpValueChange()
+{
+    btnSet->setEnabled(true);
+}

@@ -1,0 +1,153 @@
+#include "ui/functions/InkDry.h"
+
+#include "base/AppState.h"
+#include "base/GlobalString.h"
+#include "functions/DryTime.h"
+#include "platform/Trace.h"
+#include "ui/functions/FunctionDialog.h"
+#include "ui/main/ExchangeGuard.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSlider>
+#include <QVBoxLayout>
+
+using namespace FunctionDialog;
+
+TInkDry::TInkDry(QWidget *parent) : QDialog(parent)
+{
+    CreateControls();
+    FormCreate();
+}
+
+TInkDry::~TInkDry() = default;
+
+void TInkDry::CreateControls()
+{
+    setObjectName(QStringLiteral("InkDry"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setWindowTitle(QStringLiteral("墨水晾干等待时间"));
+    setFixedSize(259, 197);
+    pnlDry = new QFrame(this);
+    pnlDry->setObjectName(QStringLiteral("pnlDry"));
+    pnlDry->setGeometry(0, 0, 259, 197);
+    grpInfo = new QGroupBox(QStringLiteral("说明"), pnlDry);
+    grpInfo->setObjectName(QStringLiteral("grpInfo"));
+    grpInfo->setGeometry(8, 17, 241, 72);
+    lblInfo = new QLabel(QStringLiteral("说明"), grpInfo);
+    lblInfo->setObjectName(QStringLiteral("lblInfo"));
+    lblInfo->setWordWrap(true);
+    lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    (new QVBoxLayout(grpInfo))->addWidget(lblInfo);
+    lblTitle = new QLabel(QStringLiteral("墨水晾干等待时间"), pnlDry);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setGeometry(8, 95, 241, 16);
+    trckbrTime = new QSlider(Qt::Horizontal, pnlDry);
+    trckbrTime->setObjectName(QStringLiteral("trckbrTime"));
+    trckbrTime->setGeometry(0, 114, 249, 26);
+    trckbrTime->setRange(0, DryTime::kMaxPosition);
+    trckbrTime->setPageStep(1);
+    trckbrTime->setTickPosition(QSlider::TicksBelow);
+    lblTime = new QLabel(QStringLiteral("0s               0.5s             1s              1.5s              2s"), pnlDry);
+    lblTime->setObjectName(QStringLiteral("lblTime"));
+    lblTime->setGeometry(6, 146, 243, 14);
+    btnSet = MakeButton(pnlDry, "btnSet", QStringLiteral("设置"), QRect(8, 165, 75, 25));
+    btnRead = MakeButton(pnlDry, "btnRead", QStringLiteral("读取"), QRect(91, 165, 75, 25));
+    btnReturn = MakeButton(pnlDry, "btnReturn", QStringLiteral("返回"), QRect(172, 165, 75, 25));
+    connect(btnSet, &QPushButton::clicked, this, &TInkDry::btnSetClick);
+    connect(btnRead, &QPushButton::clicked, this, &TInkDry::btnReadClick);
+    connect(btnReturn, &QPushButton::clicked, this, &TInkDry::btnReturnClick);
+    connect(trckbrTime, &QSlider::valueChanged, this, &TInkDry::trckbrTimeChange);
+}
+
+void TInkDry::FormCreate()
+{
+    setWindowTitle(g_GlobalString.ParametersCaption);
+    grpInfo->setTitle(g_GlobalString.ParametersNoteTitle);
+    btnReturn->setText(g_GlobalString.ParametersBtnReturn);
+    btnSet->setText(g_GlobalString.ParametersBtnSet);
+    btnRead->setText(g_GlobalString.ReadData);
+    m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
+}
+
+void TInkDry::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TInkDry::FormShow()
+{
+    const TSettingItem item = CurrentItem();
+    setWindowTitle(item.Title);
+    lblInfo->setText(item.Explain);
+    lblTitle->setText(item.Note);
+    lblTime->raise();
+    TExchangeGuard guard(this);
+    if (!m_USBPort->QueryPort(g_strCurrentPort)) {
+        ShowHint(this, g_GlobalString.PrinterNotFound, MessageBox::Icon::Error);
+        return;
+    }
+    ReadWithWaiting(this, [this] { return GetCurrentItemValueFromPrinterI(); });
+}
+
+bool TInkDry::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
+{
+    int position = 0;
+    const TFunctionStatus status = DryTime::Read(*m_USBPort, Settings().SettingCommand, position);
+    ShowStatus(this, status);
+    if (status != TFunctionStatus::Ok)
+        return false;
+    iPrinterItemValue = position;
+    return true;
+}
+
+bool TInkDry::GetCurrentItemValueFromPrinterI()
+{
+    QString port;
+    if (!m_USBPort->QueryPort(port)) {
+        ShowHint(this, g_GlobalString.PrinterNotFound, MessageBox::Icon::Error);
+        return false;
+    }
+    if (GetItemValueFromUSBPrinterI(m_iPrinterItemValue)) {
+        PS_TRACE("參數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title), m_iPrinterItemValue);
+        trckbrTime->setValue(m_iPrinterItemValue);
+        return true;
+    }
+    if (!Settings().AffirmReadDisable)
+        MessageBox::Show(g_GlobalString.ErrorTitle, g_GlobalString.PrinterStatusError,
+                         MessageBox::Icon::Warning, MessageBox::Ok, this);
+    return false;
+}
+
+void TInkDry::btnSetClick()
+{
+    TExchangeGuard guard(this);
+    const TFunctionStatus status =
+        DryTime::Write(*m_USBPort, Settings().SettingCommand, trckbrTime->value());
+    if (status == TFunctionStatus::Ok)
+        ShowHint(this, g_GlobalString.InkFinish, MessageBox::Icon::Information);
+    else
+        ShowStatus(this, status);
+}
+
+void TInkDry::btnReadClick()
+{
+    TExchangeGuard guard(this);
+    if (GetItemValueFromUSBPrinterI(m_iPrinterItemValue) || Settings().AffirmReadDisable)
+        trckbrTime->setValue(m_iPrinterItemValue);
+}
+
+void TInkDry::btnReturnClick()
+{
+    close();
+}
+
+void TInkDry::trckbrTimeChange()
+{
+    btnSet->setEnabled(true);
+}

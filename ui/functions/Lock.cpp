@@ -1,0 +1,74 @@
+#include "ui/functions/Lock.h"
+
+#include "base/AppState.h"
+#include "base/GlobalString.h"
+#include "ui/functions/FunctionDialog.h"
+#include "ui/main/ExchangeGuard.h"
+
+#include <QFrame>
+#include <QPushButton>
+
+using namespace FunctionDialog;
+
+TLock::TLock(QWidget *parent) : QDialog(parent)
+{
+    CreateControls();
+    FormCreate();
+}
+
+TLock::~TLock() = default;
+
+void TLock::CreateControls()
+{
+    setObjectName(QStringLiteral("Lock"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setWindowTitle(QStringLiteral("屏幕与纸仓锁"));
+    setFixedSize(334, 166);
+    btnMonitorLock = MakeButton(this, "btnMonitorLock", QStringLiteral("屏幕锁解锁"), QRect(40, 32, 100, 60));
+    btnPaperLock = MakeButton(this, "btnPaperLock", QStringLiteral("纸仓锁解锁"), QRect(184, 32, 100, 29));
+    btnPaperBoxOpen = MakeButton(this, "btnPaperBoxOpen", QStringLiteral("纸仓锁上锁"), QRect(184, 63, 100, 29));
+    pnlBottom = new QFrame(this);
+    pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
+    pnlBottom->setGeometry(0, 120, 334, 46);
+    btnBack = MakeButton(pnlBottom, "btnBack", QStringLiteral("返回"), QRect(248, 9, 75, 25));
+    connect(btnMonitorLock, &QPushButton::clicked, this, &TLock::btnMonitorLockClick);
+    connect(btnPaperLock, &QPushButton::clicked, this, &TLock::btnPaperLockClick);
+    connect(btnPaperBoxOpen, &QPushButton::clicked, this, &TLock::btnPaperBoxOpenClick);
+    connect(btnBack, &QPushButton::clicked, this, &TLock::btnBackClick);
+}
+
+// Only the port object: the designed captions stay.
+void TLock::FormCreate()
+{
+    m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
+}
+
+void TLock::SendLockCommand(Locks::TLockCommand command)
+{
+    TExchangeGuard guard(this);
+    const TFunctionStatus status = Locks::Send(*m_USBPort, command);
+    if (status == TFunctionStatus::Ok)
+        ShowHint(this, g_GlobalString.InkFinish, MessageBox::Icon::Information);
+    else
+        ShowStatus(this, status);
+}
+
+void TLock::btnMonitorLockClick()
+{
+    SendLockCommand(Locks::TLockCommand::ScreenUnlock);
+}
+
+void TLock::btnPaperLockClick()
+{
+    SendLockCommand(Locks::TLockCommand::PaperUnlock);
+}
+
+void TLock::btnPaperBoxOpenClick()
+{
+    SendLockCommand(Locks::TLockCommand::PaperLock);
+}
+
+void TLock::btnBackClick()
+{
+    close();
+}
