@@ -242,15 +242,21 @@ void TPrinter::OnRestart(const TBytes &)
     Persist();
 }
 
+// 10 38, a parameter count, then: 05 00 releases the screen lock (00 is the
+// only release value the screen lock takes), 04 releases and 03 locks the
+// paper compartment. Anything else changes nothing.
 void TPrinter::OnLock(const TBytes &v)
 {
     const TBytes body(v.begin() + 1, v.end());
-    if (!body.empty() && body[0] == 0x05)
+    if (body == TBytes{0x05, 0x00})
         m_state.screenLocked = false;
     else if (body == TBytes{0x04})
         m_state.paperLocked = false;
     else if (body == TBytes{0x03})
         m_state.paperLocked = true;
+    else
+        std::fprintf(stderr, "printer-emulator: lock command %s not understood\n",
+                     BytesToHex(body.data(), body.size()).c_str());
     Persist();
 }
 

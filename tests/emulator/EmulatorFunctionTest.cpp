@@ -246,8 +246,12 @@ TEST_F(EmulatorTest, LocksAndUnknownFramesAreTakenWithoutAnswer)
 {
     const QStringList extra = {"--state", m_emulator.FilePath("state.ini")};
     StartPrinter(extra);
+    // The screen lock takes only the release byte 00.
     ASSERT_GT(m_client.Write(Hex("1B 1D 1E 10 38 02 05 01 1B 1D 1F 1B 1D 1E 10 38 01 04 1B 1D 1F")), 0);
     ASSERT_GT(m_client.Write(Hex("1B 1D 1E 7E 7F 01 02 1B 1D 1F")), 0);
+    EXPECT_EQ(m_client.Read(64, 100).status, TVusbTestClient::kTimedOut);
+    EXPECT_TRUE(ReadWholeFile(m_emulator.FilePath("state.ini")).contains("screen-locked=1"));
+    ASSERT_GT(m_client.Write(Hex("1B 1D 1E 10 38 02 05 00 1B 1D 1F")), 0);
     EXPECT_EQ(m_client.Read(64, 100).status, TVusbTestClient::kTimedOut);
     const QByteArray state = ReadWholeFile(m_emulator.FilePath("state.ini"));
     EXPECT_TRUE(state.contains("screen-locked=0"));

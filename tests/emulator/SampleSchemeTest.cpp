@@ -106,6 +106,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, SampleSchemeTest,
     ::testing::Values(TSample{"RV-218", "RV-218_Settings.Dat", false},
                       TSample{"IJ-700", "IJ-700_Settings.Dat", false},
                       TSample{"IJ-820", "IJ-820_Settings.Dat", false},
+                      TSample{"IJ-520", "IJ-520_Settings.Dat", false},
+                      TSample{"IJ-930", "IJ-930_Settings.Dat", false},
                       TSample{"RV-300", "RV-300_Menu.Dat", true}),
     [](const auto &info) { return QString(info.param.model).remove('-').toStdString(); });
 

@@ -36,7 +36,9 @@ struct TSample
 const TSample kSamples[] = {{"RV-218_Settings.Dat", "RV-218_Settings.Dat"},
                             {"IJ-700_Settings.Dat", "IJ-700_Settings.Dat"},
                             {"RV-300_Settings.Dat", "RV-300_Menu.Dat"},
-                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"}};
+                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"}},
+                            {"IJ-520_Settings.Dat", "IJ-520_Settings.Dat"},
+                            {"IJ-930_Settings.Dat", "IJ-930_Settings.Dat"}};
 
 QVector<TSettingItem> AllItems(const TSchemeOptions2 &scheme)
 {
@@ -252,7 +254,7 @@ TEST(SampleSchemes, GroupDialogTextTakesTheChosenValue)
 TEST(SampleSchemes, NormalSetCarriesACommandAndTheReplyWindow)
 {
     TLanguageGuard english(plEN);
-    for (const TSample &sample : {kSamples[0], kSamples[2]}) {
+    for (const TSample &sample : {kSamples[0], kSamples[2], kSamples[4], kSamples[5]}) {
         SCOPED_TRACE(qPrintable(sample.MenuFile));
         const TSchemeOptions2 scheme = Load(sample);
         const QVector<TSettingItem> items = PageItems(scheme, PageCode::Maintenance);
@@ -320,6 +322,33 @@ TEST(SampleSchemes, IJ700MaintenancePageHasEveryMaintenanceFunction)
                              "Ink_Horizontal"})
         EXPECT_TRUE(icons.contains(icon)) << icon;
     EXPECT_TRUE(icons.at(1).startsWith("Ink"));   // the page is never read as values
+}
+
+// The other ink-jet samples carry the model paths of the function dialogs:
+// K1B2 (plain positions, one-byte dry time, black only) and K3E1 (doubled
+// alignment values, red ink with its own page count).
+TEST(SampleSchemes, InkJetSamplesCoverTheFunctionDialogModels)
+{
+    TLanguageGuard english(plEN);
+    const struct { int sample; const char *model; const char *type; } cases[] = {
+        {4, "K1B2", "2"},
+        {5, "K3E1", "4"},
+    };
+    for (const auto &c : cases) {
+        const TSchemeOptions2 scheme = Load(kSamples[c.sample]);
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(scheme.GlobalInfos().SettingCommand, c.model);
+        EXPECT_EQ(scheme.GlobalInfos().PrinterType, c.type);
+        QStringList names;
+        for (const TSettingItem &item : PageItems(scheme, PageCode::Maintenance))
+            names.append(item.Name);
+        for (const char *name : {"Ink_Adjust", "Ink_Inquiry", "Ink_Dry", "Ink_Timer", "Ink_Lock",
+                                 "Ink_Horizontal", "Ink_Horizontal2", "NormalSet"})
+            EXPECT_TRUE(names.contains(name)) << name;
+        TSettingItem second;
+        scheme.GetItem(PageCode::Maintenance, 1, second);
+        EXPECT_TRUE(second.Icon.startsWith("Ink"));
+    }
 }
 
 // Each maintenance item reaches its dialog or action: the main view picks by
@@ -390,6 +419,8 @@ TEST(SampleSchemes, DatFilesMatchTheirSources)
         {"RV-218_Settings.ini", "resources/Scheme/RV-218_Settings.Dat"},
         {"IJ-700_Settings.ini", "resources/drivers/3/IJ-700_Settings.Dat"},
         {"IJ-820_Settings.ini", "resources/drivers/3/IJ-820_Settings.Dat"},
+        {"IJ-520_Settings.ini", "resources/drivers/3/IJ-520_Settings.Dat"},
+        {"IJ-930_Settings.ini", "resources/drivers/3/IJ-930_Settings.Dat"},
         {"RV-300_Settings.ini", "resources/drivers/3/RV-300_Settings.Dat"},
         {"RV-300_Menu.ini", "resources/drivers/3/RV-300_Menu.Dat"}};
     for (const auto &[source, dat] : files) {
