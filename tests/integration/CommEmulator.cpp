@@ -37,22 +37,34 @@ void UseSampleDriverDirectory()
 
 TCommEmulator::TCommEmulator(const QStringList &faults, bool withTcp, const QStringList &extraArgs)
 {
+    QStringList options;
+    for (const QString &fault : faults)
+        options << "--fault" << fault;
+    if (withTcp) {
+        const int port = FreeTcpPort();
+        options << "--tcp" << QString("127.0.0.1:%1").arg(port);
+        m_socketUri = QString("socket://127.0.0.1:%1").arg(port);
+    }
+    options << extraArgs;
+    Start("RV-218", options);
+}
+
+TCommEmulator::TCommEmulator(const QString &model, const QStringList &options)
+{
+    Start(model, options);
+}
+
+void TCommEmulator::Start(const QString &model, const QStringList &options)
+{
     const QString vusbDir = m_dir.filePath("vusb");
     QDir().mkpath(vusbDir);
     m_log = m_dir.filePath("emulator.log");
-    QStringList args{"--vusb", vusbDir + "/printer0",
-                     "--scheme", testsupport::sourcePath("resources/drivers/3/RV-218_Settings.Dat"),
-                     "--model", "RV-218",
-                     "--state", m_dir.filePath("state.ini"),
-                     "--log", m_log};
-    for (const QString &fault : faults)
-        args << "--fault" << fault;
-    args << extraArgs;
-    if (withTcp) {
-        const int port = FreeTcpPort();
-        args << "--tcp" << QString("127.0.0.1:%1").arg(port);
-        m_socketUri = QString("socket://127.0.0.1:%1").arg(port);
-    }
+    const QStringList args = QStringList{"--vusb", vusbDir + "/printer0",
+                                         "--scheme", testsupport::sourcePath("resources/drivers/3/" + model + "_Settings.Dat"),
+                                         "--model", model,
+                                         "--state", StatePath(),
+                                         "--log", m_log}
+                             + options;
     qputenv("PRINTER_SETTINGS_VUSB_DIR", vusbDir.toLocal8Bit());
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(testsupport::binPath("printer-emulator"), args);

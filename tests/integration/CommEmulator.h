@@ -18,6 +18,9 @@ public:
     // `extraArgs`: more emulator options such as "--clean-seconds", "0".
     explicit TCommEmulator(const QStringList &faults = {}, bool withTcp = false,
                            const QStringList &extraArgs = {});
+    // Another sample model ("IJ-700": resources/drivers/3/IJ-700_Settings.Dat)
+    // with more emulator options ("--ink-black", "80", ...).
+    TCommEmulator(const QString &model, const QStringList &options);
     ~TCommEmulator();
 
     // Empty when the emulator runs; else why it does not.
@@ -30,7 +33,11 @@ public:
     // Hex pairs of every transfer the printer received ("W" lines).
     QStringList Received() const;
 
+    // The emulator's state file (--state).
+    QString StatePath() const { return m_dir.filePath("state.ini"); }
+
 private:
+    void Start(const QString &model, const QStringList &options);
     bool WaitUntilReady();
 
     QTemporaryDir m_dir;

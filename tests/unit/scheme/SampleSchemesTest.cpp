@@ -36,7 +36,7 @@ struct TSample
 const TSample kSamples[] = {{"RV-218_Settings.Dat", "RV-218_Settings.Dat"},
                             {"IJ-700_Settings.Dat", "IJ-700_Settings.Dat"},
                             {"RV-300_Settings.Dat", "RV-300_Menu.Dat"},
-                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"}},
+                            {"IJ-820_Settings.Dat", "IJ-820_Settings.Dat"},
                             {"IJ-520_Settings.Dat", "IJ-520_Settings.Dat"},
                             {"IJ-930_Settings.Dat", "IJ-930_Settings.Dat"}};
 
