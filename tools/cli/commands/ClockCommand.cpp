@@ -1,0 +1,45 @@
+// "clock PRINTER [--set-now]": prints the printer's internal clock as
+// "yyyy-mm-dd hh:mm:ss" (local wall-clock time, as the printer keeps it);
+// with --set-now the clock is first set to this computer's local time (the
+// printer restarts to take it).
+
+#include "base/AppState.h"
+#include "base/GlobalString.h"
+#include "functions/PrinterClock.h"
+#include "tools/cli/CliCommand.h"
+#include "tools/cli/commands/FunctionCommand.h"
+
+#include <QDateTime>
+
+namespace {
+
+int RunClock(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList rest = arguments;
+    const bool setNow = rest.removeAll(QStringLiteral("--set-now")) > 0;
+    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
+        err << "usage: printer-settings-cli clock PRINTER [--set-now]\n";
+        return cliUsage;
+    }
+    if (!FunctionCommand::PreparePrinter(rest.first(), err))
+        return cliFailed;
+    const TFunctionExchange exchange(g_strPrinterName);
+    if (setNow) {
+        const TFunctionStatus status = PrinterClock::Write(exchange, QDateTime::currentSecsSinceEpoch());
+        if (status != TFunctionStatus::Ok)
+            return FunctionCommand::Fail(status, err);
+        err << QString(g_GlobalString.mSetTime).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
+    }
+    QDateTime clock;
+    const TFunctionStatus status = PrinterClock::Read(exchange, clock);
+    if (status != TFunctionStatus::Ok)
+        return FunctionCommand::Fail(status, err);
+    out << PrinterClock::IsoText(clock) << '\n';
+    return cliOk;
+}
+
+[[maybe_unused]] const bool g_registered = CliCommands::Register(
+    {QStringLiteral("clock"), QStringLiteral("PRINTER [--set-now]"),
+     QStringLiteral("print the printer's internal clock, or set it to this computer's time first"), RunClock});
+
+} // namespace

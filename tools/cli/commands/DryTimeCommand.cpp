@@ -1,0 +1,60 @@
+// "dry-time PRINTER [--set SECONDS]": prints the ink dry time in seconds
+// ("dry-time=1.5"); --set takes 0, 0.5, 1, 1.5 or 2 and sends it first.
+
+#include "base/AppState.h"
+#include "functions/DryTime.h"
+#include "scheme/SchemeOptions2.h"
+#include "tools/cli/CliCommand.h"
+#include "tools/cli/commands/FunctionCommand.h"
+
+namespace {
+
+// Seconds to a track position: 0 to 2 in half seconds.
+bool PositionOfSeconds(const QString &text, int &position)
+{
+    static const QStringList kSteps = {"0", "0.5", "1", "1.5", "2"};
+    static const QStringList kAlternatives = {"0.0", ".5", "1.0", "1.50", "2.0"};
+    position = int(kSteps.indexOf(text));
+    if (position < 0)
+        position = int(kAlternatives.indexOf(text));
+    return position >= 0;
+}
+
+int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList rest = arguments;
+    int position = -1;
+    const qsizetype option = rest.indexOf(QStringLiteral("--set"));
+    if (option >= 0) {
+        if (!PositionOfSeconds(rest.value(option + 1), position)) {
+            err << "printer-settings-cli: --set takes 0, 0.5, 1, 1.5 or 2 seconds\n";
+            return cliUsage;
+        }
+        rest.remove(option, 2);
+    }
+    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
+        err << "usage: printer-settings-cli dry-time PRINTER [--set SECONDS]\n";
+        return cliUsage;
+    }
+    if (!FunctionCommand::PreparePrinter(rest.first(), err))
+        return cliFailed;
+    const QString model = g_SchemeOptions->GlobalInfos().SettingCommand;
+    const TFunctionExchange exchange(g_strPrinterName);
+    if (position >= 0) {
+        const TFunctionStatus status = DryTime::Write(exchange, model, position);
+        if (status != TFunctionStatus::Ok)
+            return FunctionCommand::Fail(status, err);
+    }
+    int current = 0;
+    const TFunctionStatus status = DryTime::Read(exchange, model, current);
+    if (status != TFunctionStatus::Ok)
+        return FunctionCommand::Fail(status, err);
+    out << "dry-time=" << QString::number(current * 0.5) << '\n';
+    return cliOk;
+}
+
+[[maybe_unused]] const bool g_registered = CliCommands::Register(
+    {QStringLiteral("dry-time"), QStringLiteral("PRINTER [--set SECONDS]"),
+     QStringLiteral("print the ink dry time in seconds, or set it first (0, 0.5, 1, 1.5, 2)"), RunDryTime});
+
+} // namespace
