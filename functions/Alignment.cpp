@@ -1,6 +1,7 @@
 #include "functions/Alignment.h"
 
 #include "functions/ModelTables.h"
+#include "functions/PrinterCommand.h"
 
 namespace Alignment {
 
@@ -14,20 +15,12 @@ bool ValidMode(int printMode)
     return printMode >= 1 && printMode <= ModelTables::kPrintModes;
 }
 
-QByteArray Framed(std::initializer_list<uint8_t> body)
-{
-    QByteArray bytes = QByteArray::fromHex("1B1D1E");
-    for (uint8_t b : body)
-        bytes.append(char(b));
-    return bytes + QByteArray::fromHex("1B1D1F");
-}
-
 } // namespace
 
 QByteArray QueryCommand(const QString &modelCode, int printMode)
 {
     const auto &q = *ModelTables::Find(modelCode).QueryBytes;
-    return Framed({0x12, 0x02, 0x01, q[size_t(ValidMode(printMode) ? printMode - 1 : 1)]});
+    return PrinterCommand::Framed({0x12, 0x02, 0x01, q[size_t(ValidMode(printMode) ? printMode - 1 : 1)]});
 }
 
 bool DecodeReply(const QString &modelCode, const QByteArray &reply, int &value)
@@ -56,12 +49,12 @@ int PrintModeOfListEntry(int index, int current)
 QByteArray PatternCommand(const QString &modelCode, int printMode)
 {
     const auto &m = *ModelTables::Find(modelCode).PatternBytes;
-    return Framed({0x10, 0x10, 0x01, m[size_t(ValidMode(printMode) ? printMode - 1 : 1)]});
+    return PrinterCommand::Framed({0x10, 0x10, 0x01, m[size_t(ValidMode(printMode) ? printMode - 1 : 1)]});
 }
 
 QByteArray ResultCommand(int printMode)
 {
-    return Framed({0x10, 0x10, 0x02, uint8_t(ValidMode(printMode) ? printMode - 1 : 1)});
+    return PrinterCommand::Framed({0x10, 0x10, 0x02, uint8_t(ValidMode(printMode) ? printMode - 1 : 1)});
 }
 
 bool ValueAtPosition(const QString &modelCode, const TSettingItem &item, int position, int &value)

@@ -1,6 +1,7 @@
 #include "functions/Counters.h"
 
 #include "functions/ModelTables.h"
+#include "functions/PrinterCommand.h"
 #include "platform/Clock.h"
 
 namespace Counters {
@@ -36,9 +37,7 @@ const TKindRow &Row(TKind kind)
 
 QByteArray QueryCommand(TKind kind)
 {
-    QByteArray bytes = QByteArray::fromHex("1B1D1E1207");
-    bytes.append(char(Row(kind).QueryByte));
-    return bytes + QByteArray::fromHex("1B1D1F");
+    return PrinterCommand::Framed({0x12, 0x07, Row(kind).QueryByte});
 }
 
 int ReplyLength(TKind kind)

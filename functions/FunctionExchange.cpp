@@ -3,8 +3,7 @@
 #include "base/GlobalString.h"
 #include "comm/DriverChannel.h"
 #include "comm/HexString.h"
-#include "comm/PrinterDiscovery.h"
-#include "comm/USBPrinterPort.h"
+#include "functions/PrinterReadiness.h"
 #include "platform/Trace.h"
 
 QString FunctionStatusText(TFunctionStatus status)
@@ -13,9 +12,9 @@ QString FunctionStatusText(TFunctionStatus status)
     case TFunctionStatus::Ok:
         return QString();
     case TFunctionStatus::NotFound:
-        return g_GlobalString.PrinterNotFound;
+        return ReadinessMessage(TReadiness::NotFound);
     case TFunctionStatus::Busy:
-        return g_GlobalString.WaitingForPrinterWork;
+        return ReadinessMessage(TReadiness::Busy);
     case TFunctionStatus::Refused:
     case TFunctionStatus::Failed:
         break;
@@ -24,7 +23,7 @@ QString FunctionStatusText(TFunctionStatus status)
 }
 
 TFunctionExchange::TFunctionExchange(const QString &printerName)
-    : m_strPrinterName(printerName), m_USBPort(std::make_unique<TUSBPrinterPort>(true))
+    : m_strPrinterName(printerName), m_USBPort(std::make_unique<TUSBStatusReader>())
 {
 }
 
@@ -32,14 +31,13 @@ TFunctionExchange::~TFunctionExchange() = default;
 
 bool TFunctionExchange::QueryPort(QString &port) const
 {
-    bool onLine = false;
-    return GetPrinterPort(m_strPrinterName, port, onLine) && onLine;
+    return PrinterCheck::PortOnLine(m_strPrinterName, port);
 }
 
 bool TFunctionExchange::StatusByte(const QString &port, uint8_t &status) const
 {
     unsigned char byte = 0;
-    if (!m_USBPort->GetPrinterStatusByte(port, byte))
+    if (!m_USBPort->ReadStatus(port, byte))
         return false;
     status = byte;
     return true;
@@ -48,13 +46,20 @@ bool TFunctionExchange::StatusByte(const QString &port, uint8_t &status) const
 TFunctionStatus TFunctionExchange::CheckReady(bool busyCheck, QString *port) const
 {
     QString portName;
-    if (!QueryPort(portName))
-        return TFunctionStatus::NotFound;
+    if (!busyCheck) {
+        if (!QueryPort(portName))
+            return TFunctionStatus::NotFound;
+    } else {
+        const TPrinterReadiness ready =
+            CheckPrinterReady(m_strPrinterName, *m_USBPort, ReadinessChecks::PortAndBusy);
+        if (ready.eResult == TReadiness::Busy)
+            return TFunctionStatus::Busy;
+        if (!ready.Ready())
+            return TFunctionStatus::NotFound;
+        portName = ready.PortName;
+    }
     if (port)
         *port = portName;
-    uint8_t status = 0;
-    if (busyCheck && StatusByte(portName, status) && status == kStatusBusy)
-        return TFunctionStatus::Busy;
     return TFunctionStatus::Ok;
 }
 

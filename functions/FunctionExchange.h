@@ -1,10 +1,10 @@
 #pragma once
 
-// The printer conversation every function dialog shares: ask the spooler
-// for the printer's port and whether it is on line, refuse while the USB
-// port reports the printer busy, then send one short command through the
-// driver data channel and hand back the reply. The dialogs and the shell
-// commands both use it; neither talks to the channel directly.
+// The printer conversation every function dialog shares: the checks before
+// an action (port query and on-line state, busy status 1F on USB ports;
+// PrinterReadiness.h), then one short command through the driver data
+// channel and its reply. The dialogs and the shell commands both use it;
+// neither talks to the channel directly.
 
 #include <QByteArray>
 #include <QString>
@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <memory>
 
-class TUSBPrinterPort;
+class TUSBStatusReader;
 
 // How a function exchange ended. Each value but Ok has its own message
 // (FunctionStatusText); the callers choose caption and icon.
@@ -31,8 +31,6 @@ QString FunctionStatusText(TFunctionStatus status);
 class TFunctionExchange
 {
 public:
-    static constexpr uint8_t kStatusBusy = 0x1F;
-
     // Takes the list of attached USB printers once, as the dialogs do when
     // they are created; it is not refreshed later.
     explicit TFunctionExchange(const QString &printerName);
@@ -65,7 +63,7 @@ public:
 
 private:
     QString m_strPrinterName;
-    std::unique_ptr<TUSBPrinterPort> m_USBPort;
+    std::unique_ptr<TUSBStatusReader> m_USBPort;
 };
 
 // Command text ("1B 1D 1E ...": two hex digits per byte, one blank

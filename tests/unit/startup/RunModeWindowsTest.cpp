@@ -169,6 +169,7 @@ TEST(RunModeWindows, MenuErrorCreatesTheMainViewAndTheLockDialog)
     TScriptedDriver driver;
     TFakeClockScope clock;
     ResetState(kPrinter, 0);
+    g_SchemeOptions = std::make_unique<TSchemeOptions2>();   // no scheme was found
     TMessageRecorder boxes;
 
     CreateWindowsBeforeMenuError();

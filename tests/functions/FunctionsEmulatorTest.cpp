@@ -5,6 +5,7 @@
 // emulator's virtual USB port; the driver data channel and USB are real.
 
 #include "tests/integration/CommEmulator.h"
+#include "tests/unit/comm/FakeSpooler.h"
 
 #include "base/GlobalString.h"
 #include "functions/Alignment.h"
@@ -14,7 +15,6 @@
 #include "functions/NormalSet.h"
 #include "functions/PrinterClock.h"
 #include "functions/Vertical.h"
-#include "platform/Spooler.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -25,29 +25,6 @@
 namespace {
 
 const QString kPrinter = QStringLiteral("Ink");
-
-class TInkSpooler : public ISpooler
-{
-public:
-    TInkSpooler() { SetSpooler(this); }
-    ~TInkSpooler() override { SetSpooler(nullptr); }
-    bool PrinterExists(const QString &name) override { return name == kPrinter; }
-    bool GetPrinterInfo(const QString &name, TPrinterInfo &info) override
-    {
-        info = Info;
-        return PrinterExists(name);
-    }
-    int ActiveJobCount(const QString &, int) override { return 0; }
-    bool SendRawJob(const QString &, const QString &document, const QByteArray &data) override
-    {
-        Jobs.append({document, data});
-        return true;
-    }
-    QString DriverDirectory() override { return QString(); }
-
-    TPrinterInfo Info;
-    QList<QPair<QString, QByteArray>> Jobs;
-};
 
 QString Hex(const QByteArray &bytes)
 {
@@ -65,10 +42,14 @@ protected:
         m_Emulator.reset();   // the old one first: it takes its device folder with it
         m_Emulator = std::make_unique<TCommEmulator>(model, options);
         ASSERT_TRUE(m_Emulator->Error().isEmpty()) << qPrintable(m_Emulator->Error());
-        m_Spooler.Info.PortName = m_Emulator->UsbPort();
+        SetPrinter(m_Emulator->UsbPort());
         m_Scheme.LoadFromFile(testsupport::sourcePath("resources/drivers/3/" + model + "_Settings.Dat"));
         m_Scheme.LoadPrinterMenu(testsupport::sourcePath("resources/drivers/3/" + model + "_Settings.Dat"));
         m_Exchange = std::make_unique<TFunctionExchange>(kPrinter);
+    }
+    void SetPrinter(const QString &port, bool offline = false)
+    {
+        m_Spooler.AddPrinter(kPrinter, port, "Quillory Ink", offline);
     }
     QString Model() const { return m_Scheme.GlobalInfos().SettingCommand; }
     QStringList Log() const { return m_Emulator->Received(); }
@@ -84,7 +65,7 @@ protected:
         return TSettingItem();
     }
 
-    TInkSpooler m_Spooler;
+    TFakeSpooler m_Spooler;
     std::unique_ptr<TCommEmulator> m_Emulator;
     TSchemeOptions2 m_Scheme;
     std::unique_ptr<TFunctionExchange> m_Exchange;
@@ -247,7 +228,7 @@ TEST_F(FunctionsOnEmulator, RefusalsSendNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Start("IJ-700", c.options);
-        m_Spooler.Info.WorkOffline = c.offline;
+        SetPrinter(m_Emulator->UsbPort(), c.offline);
         int position = 0;
         uint32_t figure = 0;
         QDateTime clock;
@@ -260,7 +241,6 @@ TEST_F(FunctionsOnEmulator, RefusalsSendNothing)
         EXPECT_EQ(Locks::Send(*m_Exchange, Locks::TLockCommand::PaperLock), c.status);
         EXPECT_EQ(m_Exchange->Send(Vertical::PatternCommand()), c.status);
         EXPECT_TRUE(Log().isEmpty()) << qPrintable(Log().join(" | "));
-        m_Spooler.Info.WorkOffline = false;
     }
 }
 
@@ -296,20 +276,18 @@ TEST_F(FunctionsOnEmulator, NormalSetSendsOnceAndShowsTheReplyBytes)
 TEST_F(FunctionsOnEmulator, NormalSetOnANonUsbPortGoesToTheSpooler)
 {
     Start("IJ-520");
-    m_Spooler.Info.PortName = QStringLiteral("socket://127.0.0.1:9");
+    SetPrinter(QStringLiteral("socket://127.0.0.1:9"));
     const TSettingItem item = MaintenanceItem("NormalSet");
     const NormalSet::TResult result = NormalSet::Run(m_Scheme, kPrinter, PageCode::Maintenance, QString(), item);
     EXPECT_EQ(result.Outcome, NormalSet::TOutcome::SpoolerSent);
     bool error = true;
     EXPECT_EQ(NormalSet::OutcomeText(result.Outcome, error), g_GlobalString.SetPrinterCantAffirm);
     EXPECT_FALSE(error);
-    ASSERT_EQ(m_Spooler.Jobs.size(), 1);
-    EXPECT_EQ(m_Spooler.Jobs[0].first, "Printer setting job");
-    EXPECT_EQ(Hex(m_Spooler.Jobs[0].second), "1B 1D 1E 12 07 05 1B 1D 1F");
-    m_Spooler.Info.WorkOffline = true;
+    EXPECT_EQ(m_Spooler.m_jobs, QStringList{"Ink|Printer setting job|1b1d1e1207051b1d1f"});
+    SetPrinter(QStringLiteral("socket://127.0.0.1:9"), true);
     EXPECT_EQ(NormalSet::Run(m_Scheme, kPrinter, PageCode::Maintenance, QString(), item).Outcome,
               NormalSet::TOutcome::NotFound);
-    EXPECT_EQ(m_Spooler.Jobs.size(), 1);
+    EXPECT_EQ(m_Spooler.m_jobs.size(), 1);
 }
 
 TEST_F(FunctionsOnEmulator, ShortRepliesFailInsteadOfDecodingCommandBytes)
