@@ -9,6 +9,7 @@
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
 #include "ui/main/DiagnosticFlag.h"
+#include "ui/functions/InkDry.h"
 #include "ui/main/MainView2.h"
 #include "ui/main/ProgramFiles.h"
 #include "ui/main/SetItem.h"
@@ -231,7 +232,7 @@ TEST_F(MainViewTest, ClickOpensTheItemDialogWhileTheViewHides)
     EXPECT_TRUE(view->isVisible());
 }
 
-TEST_F(MainViewTest, ItemsOfFunctionDialogsStillToComeOpenTheItemDialog)
+TEST_F(MainViewTest, FunctionItemsOpenTheirOwnDialog)
 {
     QList<TItemSpec> items = BaseItems(2);
     items[1].Name = QStringLiteral("Ink_Dry");
@@ -239,14 +240,15 @@ TEST_F(MainViewTest, ItemsOfFunctionDialogsStillToComeOpenTheItemDialog)
     const QString scheme = GlobalSection() + PageEntries()
         + ItemList(QStringLiteral("BaseSection"), QStringLiteral("BaseItem%.2d"), items);
     auto view = Open(100, scheme);
-    bool sawItemDialog = false;
+    bool sawDryDialog = false;
     OnNextModal([&](QWidget *modal) {
-        sawItemDialog = qobject_cast<TfrmSetItem *>(modal) != nullptr;
+        sawDryDialog = qobject_cast<TInkDry *>(modal) != nullptr;
         modal->close();
     });
     view->SlotButton(2)->click();
-    EXPECT_TRUE(sawItemDialog);
+    EXPECT_TRUE(sawDryDialog);
     EXPECT_EQ(g_iItemIndex, 1);
+    EXPECT_TRUE(view->isVisible());
 }
 
 TEST_F(MainViewTest, QueuedJobsRefuseTheView)
