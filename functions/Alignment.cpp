@@ -63,10 +63,9 @@ bool ValueAtPosition(const QString &modelCode, const TSettingItem &item, int pos
         value = position;
         return true;
     }
-    const QVector<int32_t> &values = item.RuleValues.RuleValue;
-    if (position < 0 || position >= values.size())
+    if (position < 0 || position >= item.RuleValues.Count())
         return false;
-    value = values.at(position);
+    value = item.RuleValues.ValueAt(position);
     return true;
 }
 

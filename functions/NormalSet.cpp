@@ -21,7 +21,7 @@ const char kJobName[] = "Printer setting job";
 int RuleNumber(const TSettingItem &item, int entry, int fallback)
 {
     bool ok = false;
-    const int value = item.RuleValues.RuleTitle.value(entry).trimmed().toInt(&ok, 10);
+    const int value = item.RuleValues.TitleAt(entry).trimmed().toInt(&ok, 10);
     return ok ? value : fallback;
 }
 

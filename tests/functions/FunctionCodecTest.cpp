@@ -42,8 +42,10 @@ TSettingItem AlignmentItem(int firstValue = -10, int lastValue = 10)
     item.Name = QStringLiteral("Ink_Adjust");
     item.Icon = QStringLiteral("Ink_Adjust");
     item.SetInstruction = QStringLiteral(" 1B 1D 1E 11 02 ");
+    QVector<int32_t> values;
     for (int v = firstValue; v <= lastValue; ++v)
-        item.RuleValues.RuleValue.append(v);
+        values.append(v);
+    item.RuleValues = TTagItemRuleValues::Enumerated(values, {});
     return item;
 }
 
@@ -362,7 +364,7 @@ TEST(NormalSetCodec, ReplyTextFromRuleTitles)
     };
     for (const Case &c : cases) {
         TSettingItem item;
-        item.RuleValues.RuleTitle = QVector<QString>(c.titles.begin(), c.titles.end());
+        item.RuleValues = TTagItemRuleValues::Enumerated({}, QVector<QString>(c.titles.begin(), c.titles.end()));
         EXPECT_EQ(NormalSet::ReplyText(reply, item), c.text) << c.titles.join(',').toStdString();
     }
 }
