@@ -1,5 +1,6 @@
 #include "comm/PortLibrary.h"
 
+#include "platform/InstallPaths.h"
 #include "platform/Trace.h"
 
 #include <QCoreApplication>
@@ -35,7 +36,8 @@ void *g_handle = nullptr;
 TFunctions g_functions;
 
 // PRINTER_SETTINGS_PORTLIB, then beside the executable, then the install
-// lib dir: the first one that loads and has all seven functions.
+// lib dir (<libdir>/printer-settings, see InstallPaths): the first one that
+// loads and has all seven functions.
 QStringList Candidates()
 {
     QStringList paths;
@@ -44,7 +46,7 @@ QStringList Candidates()
         paths << configured;
     if (QCoreApplication::instance())
         paths << QCoreApplication::applicationDirPath() + "/" + kLibraryName;
-    paths << QStringLiteral(PS_INSTALL_LIBDIR) + "/" + kLibraryName;
+    paths << InstallPaths::PrivateLibDir() + "/" + kLibraryName;
     return paths;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/CupsSpooler.h"
 
+#include "platform/InstallPaths.h"
+
 #include "platform/Trace.h"
 
 #include <QtGlobal>
@@ -173,5 +175,5 @@ QString TCupsSpooler::DriverDirectory()
     const QByteArray configured = qgetenv("PRINTER_SETTINGS_DRIVER_DIR");
     if (!configured.isEmpty())
         return QString::fromLocal8Bit(configured);
-    return QStringLiteral(PS_INSTALL_PREFIX "/share/printer-settings/drivers");
+    return InstallPaths::DataDir() + QStringLiteral("/drivers");
 }

@@ -30,8 +30,8 @@ public:
     // One RAW document job; true when the spooler accepted every byte.
     virtual bool SendRawJob(const QString &printerName, const QString &documentName,
                             const QByteArray &data) = 0;
-    // Printer-driver directory: PRINTER_SETTINGS_DRIVER_DIR, else
-    // <prefix>/share/printer-settings/drivers.
+    // Printer-driver directory: PRINTER_SETTINGS_DRIVER_DIR, else the
+    // installed share/printer-settings/drivers (InstallPaths::DataDir).
     virtual QString DriverDirectory() = 0;
 
     // ---- Printer data (driver data channel, stored values) --------------

@@ -27,6 +27,21 @@ void PrintHelp(QTextStream &out)
     out << "\nOptions:\n  --help                       show this list\n";
 }
 
+// The command list as man-page text, for the build of the manual page,
+// so that the page always names every command.
+void PrintManCommands(QTextStream &out)
+{
+    const auto roff = [](QString text) {
+        return text.replace(QLatin1Char('\\'), QLatin1String("\\e")).replace(QLatin1Char('-'), QLatin1String("\\-"));
+    };
+    for (const TCliCommand &command : CliCommands::All()) {
+        out << ".TP\n.B " << roff(command.Name);
+        if (!command.Arguments.isEmpty())
+            out << " \\fI" << roff(command.Arguments) << "\\fR";
+        out << '\n' << roff(command.Summary) << ".\n";
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -47,6 +62,10 @@ int main(int argc, char **argv)
     if (name == QLatin1String("--help") || name == QLatin1String("-h")
         || name == QLatin1String("help")) {
         PrintHelp(out);
+        return cliOk;
+    }
+    if (name == QLatin1String("--man-commands")) {
+        PrintManCommands(out);
         return cliOk;
     }
     const TCliCommand *command = CliCommands::Find(name);

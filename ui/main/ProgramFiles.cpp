@@ -1,5 +1,7 @@
 #include "ui/main/ProgramFiles.h"
 
+#include "platform/InstallPaths.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 
@@ -22,21 +24,43 @@ void SetProgramPathForTests(const QString &path)
     OverridePath() = path;
 }
 
-QString LocalSettingsFile()
+namespace {
+
+// The local settings file's name: the program's name with ".ini".
+QString SettingsFileName()
 {
-    const QFileInfo program(ProgramPath());
-    QString name = program.fileName();
+    QString name = QFileInfo(ProgramPath()).fileName();
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot > 0)
         name.truncate(dot);
-    return program.absolutePath() + QLatin1Char('/') + name + QStringLiteral(".ini");
+    return name + QStringLiteral(".ini");
+}
+
+// The program's folder; for an installed program whose folder (bin/) holds
+// no settings file, the installed data folder that does.
+QString ProgramFilesFolder()
+{
+    const QString besideProgram = QFileInfo(ProgramPath()).absolutePath();
+    if (QFileInfo::exists(besideProgram + QLatin1Char('/') + SettingsFileName()))
+        return besideProgram;
+    const QString installed = InstallPaths::DataDirFor(besideProgram);
+    if (QFileInfo::exists(installed + QLatin1Char('/') + SettingsFileName()))
+        return installed;
+    return besideProgram;
+}
+
+} // namespace
+
+QString LocalSettingsFile()
+{
+    return ProgramFilesFolder() + QLatin1Char('/') + SettingsFileName();
 }
 
 QString BesideProgram(const QString &relative)
 {
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QFileInfo(ProgramPath()).absolutePath() + QLatin1Char('/') + path;
+    return ProgramFilesFolder() + QLatin1Char('/') + path;
 }
 
 } // namespace ProgramFiles

@@ -4,16 +4,19 @@
 
 // Files the program keeps beside its own executable: the local settings
 // file (the program's path with ".ini") and the default scheme it names.
+// An installed program keeps them in its data folder instead
+// (share/printer-settings, see InstallPaths), since bin/ holds programs only.
 namespace ProgramFiles {
 
 // The program's path; tests may point it elsewhere (empty restores).
 QString ProgramPath();
 void SetProgramPathForTests(const QString &path);
 
-// The program's path with its extension changed to ".ini".
+// The program's path with its extension changed to ".ini" (in the data
+// folder when only that one has the file).
 QString LocalSettingsFile();
 
-// The program's folder followed by a relative path written with either
+// The local settings file's folder followed by a relative path written with either
 // separator ("Scheme\RV-218_Settings.Dat").
 QString BesideProgram(const QString &relative);
 

@@ -1,6 +1,7 @@
 // The CUPS spooler's checks that need no server, and its behaviour when the
 // server cannot be reached.
 #include "platform/CupsSpooler.h"
+#include "platform/InstallPaths.h"
 #include "tests/unit/platform/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -52,8 +53,7 @@ TEST(CupsSpooler, DriverDirectoryFromEnvironmentElseInstallPrefix)
     }
     {
         TScopedEnvironment dir("PRINTER_SETTINGS_DRIVER_DIR", QByteArray());
-        EXPECT_EQ(spooler.DriverDirectory().toStdString(),
-                  PS_INSTALL_PREFIX "/share/printer-settings/drivers");
+        EXPECT_EQ(spooler.DriverDirectory(), InstallPaths::DataDir() + "/drivers");
     }
 }
 
