@@ -157,6 +157,22 @@ int TEmulatedQueues::CountReceived(const QString &name, const QString &hexPairs)
     return int(Received(name).count(hexPairs));
 }
 
+QMap<QString, QString> TEmulatedQueues::State(const QString &name) const
+{
+    // The state file lies beside the log (scripts/emulated-printer).
+    QFile file(QFileInfo(m_Logs.value(name)).dir().filePath(QStringLiteral("state.ini")));
+    QMap<QString, QString> state;
+    if (!file.open(QIODevice::ReadOnly))
+        return state;
+    for (const QByteArray &raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw.trimmed());
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0 && !line.startsWith(QLatin1Char('#')))
+            state.insert(line.left(eq), line.mid(eq + 1));
+    }
+    return state;
+}
+
 QProcessEnvironment TEmulatedQueues::ProgramEnvironment() const
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -50,6 +50,8 @@ public:
     // Transfers the printer of that queue received (hex pairs).
     QStringList Received(const QString &name) const;
     int CountReceived(const QString &name, const QString &hexPairs) const;
+    // The emulator's saved state of that queue ("key=value" lines).
+    QMap<QString, QString> State(const QString &name) const;
 
     // The environment of the program: private runtime folder, the queue's
     // server, devices and driver folder; no display.

@@ -118,7 +118,7 @@ int RunRestore(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString error;
     if (!SettingsBackup::Load(parsed.File, backup, error)) {
         err << "printer-settings-cli: " << error << "; nothing was sent\n";
-        return cliUsage;
+        return cliFailed;
     }
     CliQueue::ReportBoxesTo(err);
     if (!CliQueue::Open(parsed.Queue, err))
