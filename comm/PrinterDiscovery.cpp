@@ -34,16 +34,20 @@ TUsbPrinterEntry UsbPrinterEntry(int index)
 
 } // namespace
 
+QString SchemeFileOfDriver(const QString &driverName)
+{
+    const qsizetype blank = driverName.indexOf(QLatin1Char(' '));
+    const QString model = blank < 0 ? driverName : driverName.mid(blank + 1);
+    return Spooler().DriverDirectory() + QStringLiteral("/3/") + HarmlessFileNamePart(model)
+           + QStringLiteral("_Settings.Dat");
+}
+
 bool GetSchemeFileFromDriver(const QString &printerName, QString &strSchemeFile)
 {
     TPrinterInfo info;
     if (!Spooler().GetPrinterInfo(printerName, info))
         return false;
-    const QString driverDir = Spooler().DriverDirectory();
-    const qsizetype blank = info.DriverName.indexOf(QLatin1Char(' '));
-    const QString model = blank < 0 ? info.DriverName : info.DriverName.mid(blank + 1);
-    strSchemeFile = driverDir + QStringLiteral("/3/") + HarmlessFileNamePart(model)
-                    + QStringLiteral("_Settings.Dat");
+    strSchemeFile = SchemeFileOfDriver(info.DriverName);
     return true;
 }
 

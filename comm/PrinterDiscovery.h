@@ -11,6 +11,8 @@
 // name after its first blank + "_Settings.Dat". False when the printer
 // cannot be queried.
 bool GetSchemeFileFromDriver(const QString &printerName, QString &strSchemeFile);
+// The same path for a driver name (a queue's make and model).
+QString SchemeFileOfDriver(const QString &driverName);
 
 // The printer's port name (the queue's device URI) and whether it is not
 // set to work off-line. False, outputs untouched, when it cannot be queried.

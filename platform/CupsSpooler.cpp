@@ -170,6 +170,29 @@ bool TCupsSpooler::SendRawJob(const QString &printerName, const QString &documen
     return finished;
 }
 
+QVector<TQueueInfo> TCupsSpooler::ListPrinters()
+{
+    QVector<TQueueInfo> queues;
+    THttp http = ConnectToServer();
+    if (!http)
+        return queues;
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(http.get(), &dests);
+    for (int i = 0; i < count; ++i) {
+        const cups_dest_t *dest = &dests[i];
+        if (dest->instance)
+            continue;   // an lpoptions instance of a queue listed anyway
+        TQueueInfo queue;
+        queue.Name = QString::fromUtf8(dest->name);
+        queue.Info.PortName = DestOption(dest, "device-uri");
+        queue.Info.DriverName = DestOption(dest, "printer-make-and-model");
+        queue.Info.WorkOffline = DestOption(dest, "printer-state").toInt() == IPP_PSTATE_STOPPED;
+        queues.append(queue);
+    }
+    cupsFreeDests(count, dests);
+    return queues;
+}
+
 QString TCupsSpooler::DriverDirectory()
 {
     const QByteArray configured = qgetenv("PRINTER_SETTINGS_DRIVER_DIR");

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVector>
 
 #include <cstdint>
 
@@ -15,6 +16,13 @@ struct TPrinterInfo
     bool WorkOffline = false;   // printer-state 5 (stopped)
 };
 
+// One queue of the spooler, as a list of queues gives it.
+struct TQueueInfo
+{
+    QString Name;
+    TPrinterInfo Info;
+};
+
 class ISpooler
 {
 public:
@@ -24,6 +32,9 @@ public:
     virtual bool PrinterExists(const QString &printerName) = 0;
     // Level-2 information; false when the printer cannot be queried.
     virtual bool GetPrinterInfo(const QString &printerName, TPrinterInfo &info) = 0;
+    // Every queue the spooler has; empty when it cannot be reached (and for
+    // spoolers that cannot list, such as most test doubles).
+    virtual QVector<TQueueInfo> ListPrinters() { return {}; }
     // Number of queued (active) jobs, at most `limit`; -1 when the jobs
     // cannot be enumerated.
     virtual int ActiveJobCount(const QString &printerName, int limit = 10) = 0;

@@ -1,5 +1,6 @@
 // printer-settings: start-up and run modes.
 
+#include "app/startup/ChooserMode.h"
 #include "app/startup/ProductionServices.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
@@ -48,9 +49,15 @@ int main(int argc, char **argv)
     StandInDriver::Install();
     InstallWorkerWaitGuard();
 
-    TStartup startup(ProductionStartupServices());
-    if (startup.RunCommonSteps(app.arguments().mid(1)) == TStartup::TOutcome::EndProcess)
+    QStringList arguments = app.arguments().mid(1);
+    const bool choose = arguments.isEmpty();   // a display is there (PreparePlatform)
+    if (choose && !ChoosePrinter(arguments))
         return EXIT_SUCCESS;
+    TStartup startup(ProductionStartupServices());
+    if (startup.RunCommonSteps(arguments) == TStartup::TOutcome::EndProcess)
+        return EXIT_SUCCESS;
+    if (choose)
+        StartOnBasePage();
     CreateRunModeWindows(startup);
     if (startup.QuitRequested())
         return EXIT_SUCCESS;
