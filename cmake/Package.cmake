@@ -2,6 +2,10 @@
 # default install (the development tools stay out). Dependencies come from
 # the libraries the programs link (dpkg-shlibdeps), plus Qt's platform
 # plugins, which Qt loads at run time and no linker sees.
+#
+# cpack installs what the build made; it does not build everything (tests,
+# benchmarks) first. scripts/package builds before it packs.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME printer-settings)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -9,13 +13,13 @@ set(CPACK_PACKAGE_VENDOR "Printer Settings maintainers")
 set(CPACK_PACKAGE_CONTACT
     "Printer Settings maintainers <maintainers@users.noreply.c-seed-c8dc0e52.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "change the settings of Quillory invoice printers")
+# The extended description only: cpack puts the summary line before it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "change the settings of Quillory invoice printers
- Printer Settings reads and changes the internal settings of Quillory
- ink-jet and impact invoice printers and runs their maintenance functions
- (head cleaning, nozzle check, head and ink-box change, alignment, clock,
- counters). printer-settings-cli backs up, restores and compares printer
- settings from scripts.")
+    "Printer Settings reads and changes the internal settings of Quillory
+ink-jet and impact invoice printers and runs their maintenance functions
+(head cleaning, nozzle check, head and ink-box change, alignment, clock,
+counters). printer-settings-cli backs up, restores and compares printer
+settings from scripts.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

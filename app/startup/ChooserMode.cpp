@@ -1,6 +1,7 @@
 #include "app/startup/ChooserMode.h"
 
 #include "base/AppState.h"
+#include "base/SchemeTypes.h"
 #include "platform/SingleInstance.h"
 #include "platform/Trace.h"
 #include "ui/main/PrinterChooser.h"
