@@ -14,17 +14,17 @@ namespace {
 // Reply capacity of a single-item read.
 constexpr int kSingleItemReplyCapacity = 64;
 // Reply layout from its first byte: prefix, count, then id, L, value.
-constexpr int kCountOffset = 5;
 constexpr int kIdOffset = 6;
 
-bool CarriesItemRecord(const QByteArray &reply, const TTagSections &settings,
-                       const TSettingItem &item)
+// The record at the fixed offset belongs to the item: the same id, when the
+// item is named by one id byte (the id of a longer get instruction is not
+// known, so it is not checked).
+bool CarriesItemRecord(const QByteArray &reply, const TSettingItem &item)
 {
-    if (reply.size() <= kIdOffset || !reply.startsWith(settings.ReturnPrefix)
-        || uint8_t(reply[kCountOffset]) == 0)
-        return false;
-    const QString id = QString::asprintf("%.2X", unsigned(uint8_t(reply[kIdOffset])));
-    return id.compare(item.GetInstruction.trimmed(), Qt::CaseInsensitive) == 0;
+    QByteArray id;
+    if (!HexString::StrideToBytes(item.GetInstruction.trimmed(), id) || id.size() != 1)
+        return true;
+    return reply.size() > kIdOffset && reply.at(kIdOffset) == id.at(0);
 }
 
 } // namespace
@@ -43,8 +43,8 @@ TRead ReadValue(const TTagSections &settings, const QString &printerName, const 
         return TRead::ChannelFailed;
     reply.truncate(replyLength);
     int32_t decoded = 0;
-    if (!CarriesItemRecord(reply, settings, item)
-        || !Reply::DecodeSingleItemReply(reply, item.nParameterByte, decoded))
+    if (!Reply::DecodeSingleItemReply(reply, item.nParameterByte, decoded)
+        || !CarriesItemRecord(reply, item))
         return TRead::NotReported;
     value = decoded;
     return TRead::Value;

@@ -23,9 +23,9 @@ enum class TRead {
     ChannelFailed   // the driver data channel failed
 };
 
-// Single-item read of `item` on `printerName`. Only a reply that starts
-// with ReturnPrefix and whose first record is the item's (its id is the
-// item's GetInstruction, compared without regard to case) gives a value.
+// Single-item read of `item` on `printerName`, decoded at fixed offsets.
+// Only a reply whose record is the item's (a value length of 1 to 3 and, for
+// an item named by one id byte, that id) gives a value.
 TRead ReadValue(const TTagSections &settings, const QString &printerName, const TSettingItem &item,
                 int32_t &value);
 

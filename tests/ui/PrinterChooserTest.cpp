@@ -5,8 +5,8 @@
 #include "ui/main/PrinterChooser.h"
 
 #include "base/GlobalString.h"
-#include "platform/Spooler.h"
 #include "tests/support/TestEnvironment.h"
+#include "tests/unit/comm/FakeSpooler.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,29 +17,12 @@
 
 namespace {
 
-// Lists fixed queues; their schemes live in the sample driver folder.
-class TListingSpooler : public ISpooler
+// Queues of the sample models (whose schemes are in the source tree) and
+// of other makes.
+void AddQueue(TFakeSpooler &spooler, const char *name, const char *makeAndModel)
 {
-public:
-    TListingSpooler() { SetSpooler(this); }
-    ~TListingSpooler() override { SetSpooler(nullptr); }
-    bool PrinterExists(const QString &) override { return false; }
-    bool GetPrinterInfo(const QString &, TPrinterInfo &) override { return false; }
-    int ActiveJobCount(const QString &, int) override { return 0; }
-    bool SendRawJob(const QString &, const QString &, const QByteArray &) override { return false; }
-    QString DriverDirectory() override { return testsupport::sourcePath("resources/drivers"); }
-    QVector<TQueueInfo> ListPrinters() override { return Queues; }
-
-    QVector<TQueueInfo> Queues;
-};
-
-TQueueInfo Queue(const char *name, const char *makeAndModel)
-{
-    TQueueInfo queue;
-    queue.Name = QString::fromUtf8(name);
-    queue.Info.DriverName = QString::fromUtf8(makeAndModel);
-    queue.Info.PortName = QStringLiteral("vusb://Quillory/x?serial=") + queue.Name;
-    return queue;
+    spooler.AddPrinter(QString::fromUtf8(name), QStringLiteral("vusb://Quillory/x?serial=") + name,
+                       QString::fromUtf8(makeAndModel));
 }
 
 QStringList Column(const QTreeWidget *list, int column)
@@ -53,16 +36,22 @@ QStringList Column(const QTreeWidget *list, int column)
 class PrinterChooser : public ::testing::Test
 {
 protected:
-    void SetUp() override { InitializeGlobalStrings(); }
-    TListingSpooler m_Spooler;
+    void SetUp() override
+    {
+        InitializeGlobalStrings();
+        m_Spooler.m_driverDirectory = testsupport::sourcePath("resources/drivers");
+    }
+    TFakeSpooler m_Spooler;
 };
 
 } // namespace
 
 TEST_F(PrinterChooser, QueuesWithASchemeComeFirst)
 {
-    m_Spooler.Queues = {Queue("office-laser", "Generic PCL Laser"), Queue("Counter", "Quillory RV-218"),
-                        Queue("back-room", "Quillory IJ-700"), Queue("Annex", "Quillory RV-999")};
+    AddQueue(m_Spooler, "office-laser", "Generic PCL Laser");
+    AddQueue(m_Spooler, "Counter", "Quillory RV-218");
+    AddQueue(m_Spooler, "back-room", "Quillory IJ-700");
+    AddQueue(m_Spooler, "Annex", "Quillory RV-999");
     TfrmPrinterChooser chooser;
     EXPECT_EQ(Column(chooser.lstQueues, 0),
               QStringList({"back-room", "Counter", "Annex", "office-laser"}));
@@ -76,7 +65,8 @@ TEST_F(PrinterChooser, QueuesWithASchemeComeFirst)
 
 TEST_F(PrinterChooser, OpenHandsBackTheChosenQueue)
 {
-    m_Spooler.Queues = {Queue("Counter", "Quillory RV-218"), Queue("back-room", "Quillory IJ-700")};
+    AddQueue(m_Spooler, "Counter", "Quillory RV-218");
+    AddQueue(m_Spooler, "back-room", "Quillory IJ-700");
     TfrmPrinterChooser chooser;
     chooser.show();
     chooser.lstQueues->setCurrentItem(chooser.lstQueues->topLevelItem(1));
@@ -87,7 +77,7 @@ TEST_F(PrinterChooser, OpenHandsBackTheChosenQueue)
 
 TEST_F(PrinterChooser, DoubleClickOpensCancelDoesNot)
 {
-    m_Spooler.Queues = {Queue("Counter", "Quillory RV-218")};
+    AddQueue(m_Spooler, "Counter", "Quillory RV-218");
     {
         TfrmPrinterChooser chooser;
         chooser.show();
@@ -107,7 +97,7 @@ TEST_F(PrinterChooser, NoQueuesSaysSoAndRefreshFindsNewOnes)
     EXPECT_EQ(chooser.lstQueues->topLevelItemCount(), 0);
     EXPECT_FALSE(chooser.lblEmpty->isHidden());
     EXPECT_FALSE(chooser.btnOpen->isEnabled());
-    m_Spooler.Queues = {Queue("Counter", "Quillory RV-218")};
+    AddQueue(m_Spooler, "Counter", "Quillory RV-218");
     QTest::mouseClick(chooser.btnRefresh, Qt::LeftButton);
     EXPECT_EQ(Column(chooser.lstQueues, 0), QStringList({"Counter"}));
     EXPECT_TRUE(chooser.lblEmpty->isHidden());

@@ -38,6 +38,13 @@ public:
         return m_acceptJobs;
     }
     QString DriverDirectory() override { return m_driverDirectory; }
+    QVector<TQueueInfo> ListPrinters() override
+    {
+        QVector<TQueueInfo> queues;
+        for (auto it = m_printers.cbegin(); it != m_printers.cend(); ++it)
+            queues.append(TQueueInfo{it.key(), it.value()});
+        return queues;
+    }
 
     QMap<QString, TPrinterInfo> m_printers;
     QMap<QString, int> m_activeJobs;   // queued jobs by printer name

@@ -8,8 +8,8 @@
 #include "comm/DriverBlock.h"
 #include "platform/PrinterDriver.h"
 #include "platform/SharedMemory.h"
-#include "platform/Spooler.h"
 #include "tests/support/FakeClock.h"
+#include "tests/unit/comm/FakeSpooler.h"
 #include "tests/support/TestBytes.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +17,6 @@
 #include <cstring>
 
 namespace {
-
-class TOnePrinterSpooler : public ISpooler
-{
-public:
-    TOnePrinterSpooler() { SetSpooler(this); }
-    ~TOnePrinterSpooler() override { SetSpooler(nullptr); }
-    bool PrinterExists(const QString &name) override { return name == QLatin1String("Office"); }
-    bool GetPrinterInfo(const QString &name, TPrinterInfo &info) override
-    {
-        info.PortName = QStringLiteral("vusb://Quillory/RV-218");
-        return PrinterExists(name);
-    }
-    int ActiveJobCount(const QString &, int) override { return 0; }
-    bool SendRawJob(const QString &, const QString &, const QByteArray &) override { return false; }
-    QString DriverDirectory() override { return QString(); }
-};
 
 // Keeps every request; answers reads (capacity above 0) with `ReadReply`.
 class TScriptedDriver : public IPrinterDriver
@@ -78,6 +62,7 @@ protected:
     void SetUp() override
     {
         Clock::SetClock(&m_Clock);
+        m_Spooler.AddPrinter(QStringLiteral("Office"), QStringLiteral("vusb://Quillory/RV-218"));
         m_Settings.EnterInstruction = QStringLiteral("1B 1D 1E 05 01 1B 1D 1F");
         m_Settings.SaveInstruction = QStringLiteral("1B 1D 1E 05 02 1B 1D 1F");
         m_Settings.InstructionGetValueClass = QStringLiteral("1B 1D 1E 05 03");
@@ -97,7 +82,7 @@ protected:
     }
 
     TFakeClock m_Clock;
-    TOnePrinterSpooler m_Spooler;
+    TFakeSpooler m_Spooler;
     TScriptedDriver m_Driver;
     TTagSections m_Settings;
     TSettingItem m_Item;
@@ -137,6 +122,8 @@ TEST_F(ItemSettingTest, ReadBackOutcomes)
         {"another item's record", kPrefix + Bytes({0x01, 0x55, 0x01, 0x02}) + kTail, false,
          ItemSetting::TSet::ReadBackFailed},
         {"junk before the reply", Bytes({0x00}) + kPrefix + Bytes({0x01, 0x54, 0x01, 0x02}), false,
+         ItemSetting::TSet::ReadBackFailed},
+        {"value length beyond 3", kPrefix + Bytes({0x01, 0x54, 0x04, 0, 0, 0, 2}) + kTail, false,
          ItemSetting::TSet::ReadBackFailed},
         {"empty reply", QByteArray(), false, ItemSetting::TSet::ReadBackFailed},
         {"no record, AffirmReadDisable", kPrefix + Bytes({0x00}) + kTail, true,
