@@ -181,7 +181,10 @@ QProcessEnvironment TEmulatedQueues::ProgramEnvironment() const
         env.remove(QString::fromLatin1(name));
     env.insert("LC_ALL", "C");
     env.insert("XDG_RUNTIME_DIR", m_Dir.filePath("runtime"));
-    env.insert("PRINTER_SETTINGS_VUSB_DIR", DeviceFolder());
+    // On the real-USB paths the devices folder backs the doubles; the
+    // program must not find the same printers there as virtual ones.
+    env.insert("PRINTER_SETTINGS_VUSB_DIR",
+               m_Path == TUsbPath::Virtual ? DeviceFolder() : m_Dir.filePath("vusb"));
     env.insert("PRINTER_SETTINGS_DRIVER_DIR", testsupport::sourcePath("resources/drivers"));
     env.insert("PRINTER_SETTINGS_PORTLIB", testsupport::binPath("libzid_ir.so"));
     if (m_Path != TUsbPath::Virtual) {
