@@ -85,10 +85,12 @@ void RunMainViewMode(TStartup &startup)
 }
 
 // The main view and the lock dialog are created, not shown, and live as
-// long as the about window (until the process ends).
+// long as the about window (until the process ends). The main view only
+// stands there for the error box that ends the program: it reads nothing,
+// so the box is the only one.
 void CreateWindowsBeforeMenuError()
 {
-    auto *view = new TfrmMainView2(AboutWindow());
+    auto *view = new TfrmMainView2(AboutWindow(), TfrmMainView2::TStart::BoxOwnerOnly);
     view->setWindowFlag(Qt::Window);
     view->hide();
     auto *lock = new TLock(AboutWindow());

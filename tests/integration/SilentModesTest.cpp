@@ -194,6 +194,7 @@ TEST_F(SilentModes, BrokenMenuLeavesNoFileAndAnErrorBox)
         {"bad-crc", false, false},
         {"zero-length", true, false},
         {"huge-size", true, false},
+        {"truncate=40", true, false},
         {"bad-zlib", true, true},
     };
     for (const Case &c : cases) {
@@ -206,6 +207,9 @@ TEST_F(SilentModes, BrokenMenuLeavesNoFileAndAnErrorBox)
         EXPECT_EQ(CountStartingWith(m_Queues.Received(queue), kModelQueryStart), 1) << c.fault;
         EXPECT_EQ(m_Queues.CountReceived(queue, kMenuQuery), c.menuQuerySent ? 1 : 0) << c.fault;
         const QString errorBox = g_GlobalString.ErrorTitle + ": ";
+        // Exactly one box: no read of a window made only to own it warns first.
+        EXPECT_EQ(run.StandardError.count(QStringLiteral("printer-settings: ")), 1)
+            << c.fault << ": " << qPrintable(run.StandardError);
         if (c.unpackError)
             EXPECT_TRUE(run.StandardError.contains(errorBox + "The menu received from the printer "
                                                               "cannot be unpacked"))

@@ -126,11 +126,20 @@ TEST(MainViewGeometry, PortEntriesAreShortened)
     const struct { const char *entry; const char *shown; } cases[] = {
         {"Quillory RV-218 - USB001", "USB001"},
         {"Quillory RV-218 - USB0012345", "USB001"},
-        {"Quillory RV-218 - vusb://Quillory/RV-218?serial=E1", "Quillory RV-218"},
-        {"Quillory IJ-700 - usb://Quillory/IJ-700", "Quillory IJ-700"},
+        {"QuilloryRV-218 - vusb://Quillory/RV-218?serial=Demo-RV-218", "RV-218 (SN Demo-RV-218)"},
+        {"QuilloryRV-218 - usb://Quillory/RV-218?serial=A%201", "RV-218 (SN A 1)"},
+        {"QuilloryIJ 700 - usb://Quillory/IJ%20700", "IJ 700"},
+        {"Quillory - usb://Quillory/", "Quillory"},
         {"LPT1", "LPT1"},
         {"COM1", "COM1"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ShortPortEntry(QString::fromUtf8(c.entry)), QString::fromUtf8(c.shown)) << c.entry;
+}
+
+TEST(MainViewGeometry, EqualPortEntriesAreNumbered)
+{
+    QStringList entries = {"RV-218", "LPT1", "RV-218", "RV-218 (SN A)", "RV-218"};
+    MakeEntriesUnique(entries);
+    EXPECT_EQ(entries, (QStringList{"RV-218", "LPT1", "RV-218 #2", "RV-218 (SN A)", "RV-218 #3"}));
 }

@@ -14,13 +14,16 @@
 #include "ui/main/ProgramFiles.h"
 #include "ui/main/SetItem.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -477,4 +480,51 @@ TEST_F(MainViewTest, EveryPageChangeGivesThePageItsHeight)
     fromBase->btnModeClick();
     EXPECT_EQ(g_byPage, 0);
     EXPECT_EQ(fromBase->height(), 57 * 2 + 110 - 39);   // no switch on the advanced page
+}
+
+TEST_F(MainViewTest, LongDiagnosticTextsStopBeforeThePortListAndClose)
+{
+    const QString flag = DiagnosticFlag::Path();
+    QDir().mkpath(QFileInfo(flag).path());
+    QFile file(flag);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString longPort = QStringLiteral("vusb://Quillory/RV-218?serial=") + QString(80, QLatin1Char('X'));
+    for (int mode : {0, 100}) {
+        auto view = Open(0, SchemeText(2, 2, 2), longPort);
+        if (mode == 100) {
+            view->cbbPrinterPort->show();
+            view->show();
+            view->resize(view->width(), view->height() + 1);   // lays the bottom row out again
+        }
+        const int right = mode == 100 ? view->cbbPrinterPort->x() : view->btnClose->x();
+        EXPECT_LE(view->lblPort->geometry().right(), right - 1) << mode;
+        EXPECT_TRUE(view->lblPort->text().contains(QChar(0x2026))) << mode;
+        EXPECT_EQ(view->lblPort->toolTip(), longPort) << mode;
+        EXPECT_LE(view->lblPrinter->geometry().right(), right - 1) << mode;
+    }
+    QFile::remove(flag);
+}
+
+TEST_F(MainViewTest, EscapeClosesTheOpenPortListFirstAndThenTheWindow)
+{
+    auto view = Open(0, SchemeText(2, 2, 2));
+    view->cbbPrinterPort->addItems({"LPT1", "RV-218 (SN A)"});
+    view->cbbPrinterPort->show();
+    view->show();
+    view->activateWindow();
+    view->cbbPrinterPort->setFocus();
+    QApplication::processEvents();
+    view->cbbPrinterPort->showPopup();
+    QApplication::processEvents();
+    QWidget *popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    QTest::keyClick(popup, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(view->isVisible());
+
+    QTest::keyClick(view->cbbPrinterPort, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_FALSE(view->isVisible());
 }

@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -64,18 +67,62 @@ TEST_F(WaitingDialog, WordingFollowsCharactersTenAndElevenOfThePrinterName)
 
 TEST_F(WaitingDialog, EnglishWindowIsTwentyPixelsWider)
 {
+    // Short texts keep the designed sizes.
     g_GlobalString.Language = plCN;
+    g_GlobalString.WaitingForPrinterRW = QStringLiteral("Wait");
     TfrmWaiting chinese;
     g_GlobalString.Language = plEN;
     TfrmWaiting english;
-    EXPECT_EQ(chinese.size(), QSize(334, 135));
-    EXPECT_EQ(english.size(), QSize(354, 135));
-    // The dots keep their distance from the right edge; the message label
-    // keeps its designed size.
+    EXPECT_EQ(chinese.width(), 334);
+    EXPECT_EQ(english.width(), 354);
+    EXPECT_GE(chinese.height(), 135);
+    // The dots keep their distance from the right edge.
     EXPECT_EQ(english.lblDot->x(), chinese.lblDot->x() + 20);
-    EXPECT_EQ(english.lblDot->size(), QSize(120, 17));
-    EXPECT_EQ(english.lblWaiting->geometry(), chinese.lblWaiting->geometry());
-    EXPECT_EQ(english.lblWaiting->size(), QSize(337, 25));
+    EXPECT_EQ(english.lblDot->width(), 120);
+}
+
+TEST_F(WaitingDialog, MessageFitsInEveryLanguage)
+{
+    QFile resource(QStringLiteral(":/RESSTRING"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QByteArray table = resource.readAll();
+    for (TProgramLanguage language : {plCN, plCHT, plEN, plJP}) {
+        g_GlobalString = BuildGlobalStrings(language, table);
+        for (const char *printer : {"Office", "Quillory IP-1800"}) {
+            g_strPrinterName = QString::fromLatin1(printer);
+            TfrmWaiting waiting;
+            const QLabel *label = waiting.lblWaiting;
+            const int needed = QFontMetrics(label->font()).horizontalAdvance(label->text());
+            EXPECT_GE(label->width(), needed) << int(language) << printer;
+            EXPECT_GE(label->height(), QFontMetrics(label->font()).height()) << int(language);
+            EXPECT_TRUE(waiting.rect().contains(label->geometry())) << int(language);
+            EXPECT_TRUE(waiting.rect().contains(waiting.lblDot->geometry())) << int(language);
+            EXPECT_GE(waiting.lblDot->y(), label->geometry().bottom()) << int(language);
+        }
+    }
+}
+
+TEST_F(WaitingDialog, CentredOnItsOpenerAndFullyOnTheScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget opener;
+    opener.setGeometry(screen.left() + 100, screen.top() + 100, 400, 300);
+    opener.show();
+    {
+        TfrmWaiting waiting(&opener);
+        waiting.show();
+        EXPECT_LE((waiting.frameGeometry().center() - opener.frameGeometry().center()).manhattanLength(), 40);
+    }
+    // An opener at the screen's corner: the window stays on the screen.
+    opener.move(screen.right() - 50, screen.bottom() - 50);
+    TfrmWaiting waiting(&opener);
+    waiting.show();
+    EXPECT_TRUE(screen.contains(QRect(waiting.pos(), waiting.size() + QSize(16, 39))))
+        << waiting.pos().x() << "," << waiting.pos().y();
+    // Without an opener: the middle of the screen.
+    TfrmWaiting alone;
+    alone.show();
+    EXPECT_TRUE(screen.contains(QRect(alone.pos(), alone.size())));
 }
 
 TEST_F(WaitingDialog, DotsCycleFromNoneToSixAndBack)

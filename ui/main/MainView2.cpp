@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QTimer>
 
 namespace {
@@ -39,13 +39,15 @@ QString SlotName(const char *pattern, int number)
 
 } // namespace
 
-TfrmMainView2::TfrmMainView2(QWidget *parent) : QWidget(parent, Qt::Window)
+TfrmMainView2::TfrmMainView2(QWidget *parent, TStart start)
+    : QWidget(parent, Qt::Window), m_bBoxOwnerOnly(start == TStart::BoxOwnerOnly)
 {
     // A second start of the program sees this lock and ends at once.
     m_SingleInstance = std::make_unique<TSingleInstance>();
     m_SingleInstance->Acquire();
     CreateControls();
-    FormCreate();
+    if (!m_bBoxOwnerOnly)
+        FormCreate();
 }
 
 TfrmMainView2::~TfrmMainView2()
@@ -86,8 +88,6 @@ void TfrmMainView2::CreateControls()
     btnClose = new QPushButton(this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &TfrmMainView2::btnCloseClick);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &TfrmMainView2::btnCloseClick);
 
     cbbPrinterPort = new QComboBox(this);
     cbbPrinterPort->setObjectName(QStringLiteral("cbbPrinterPort"));
@@ -165,6 +165,7 @@ void TfrmMainView2::ApplyAnchors()
     lblVersion->move(8, h - 21);
     lblPrinter->move(155, h - 33);
     lblPort->move(167, h - 21);
+    FitDiagnosticLabels();
 }
 
 void TfrmMainView2::resizeEvent(QResizeEvent *event)
@@ -172,6 +173,17 @@ void TfrmMainView2::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (pnlTop)
         ApplyAnchors();
+}
+
+// Escape on the window is the Close button. It arrives here only when no
+// control took it: an open port list closes itself and keeps the key.
+void TfrmMainView2::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnCloseClick();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TfrmMainView2::mouseDoubleClickEvent(QMouseEvent *event)
@@ -200,6 +212,7 @@ void TfrmMainView2::FormCreate()
     setWindowTitle(g_strPrinterName + QLatin1Char(' ') + g_GlobalString.MainCaption);
     ShowPortState();
     cbbPrinterPort->setVisible(g_byRunMode == 100);
+    FitDiagnosticLabels();
     if (g_byRunMode == 100)
         tmrFreshPort->start();
     lblVersion->setText(QStringLiteral("Version:") + g_SchemeOptions->GlobalInfos().DriverVersion);
@@ -232,12 +245,29 @@ void TfrmMainView2::ShowPortState()
         palette.setColor(QPalette::WindowText, Qt::red);
     }
     lblPort->setPalette(palette);
-    lblPort->adjustSize();
+    m_strPortText = lblPort->text();
     QString arguments;
     for (const QString &argument : QCoreApplication::arguments().mid(1))
         arguments += argument + QLatin1Char(' ');
-    lblPrinter->setText(arguments);
-    lblPrinter->adjustSize();
+    m_strPrinterText = arguments;
+    FitDiagnosticLabels();
+}
+
+// A long port URI or command line would run under the port list and the
+// Close button: it is cut before them, the whole text in the tooltip.
+void TfrmMainView2::FitDiagnosticLabels()
+{
+    if (!cbbPrinterPort || !btnClose || !lblPrinter || !lblPort)
+        return;   // controls still being created
+    const int right = cbbPrinterPort->isVisibleTo(this) ? cbbPrinterPort->x() : btnClose->x();
+    for (auto [label, text] : {std::pair{lblPrinter, m_strPrinterText}, std::pair{lblPort, m_strPortText}}) {
+        const int room = qMax(0, right - 4 - label->x());
+        const QString shown = label->fontMetrics().elidedText(text, Qt::ElideMiddle, room);
+        label->setText(shown);
+        label->setToolTip(shown == text ? QString() : text);
+        label->adjustSize();
+        label->resize(qMin(label->width(), room), label->height());
+    }
 }
 
 bool TfrmMainView2::DiagnosticsEnabled() const
@@ -262,7 +292,7 @@ void TfrmMainView2::FormShow()
 void TfrmMainView2::FormDestroy()
 {
     tmrFreshPort->stop();
-    if (m_bCreateFailed)
+    if (m_bCreateFailed || m_bBoxOwnerOnly)
         return;
     if (g_byRunMode == 99 && g_SchemeOptions)
         g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport);

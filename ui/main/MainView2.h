@@ -29,7 +29,11 @@ class TfrmMainView2 : public QWidget
     Q_OBJECT
 
 public:
-    explicit TfrmMainView2(QWidget *parent = nullptr);
+    // Interactive: the view of the run mode. BoxOwnerOnly: a view made at
+    // start-up only to own an error box before the program ends; it reads
+    // nothing, shows nothing and asks nothing of the printer.
+    enum class TStart { Interactive, BoxOwnerOnly };
+    explicit TfrmMainView2(QWidget *parent = nullptr, TStart start = TStart::Interactive);
     ~TfrmMainView2() override;
 
     // FormCreate ended the application (printer missing or jobs queued):
@@ -69,6 +73,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void CreateControls();
@@ -78,6 +83,7 @@ private:
     void FormDestroy();
     void FormDblClick() {}
     void ShowPortState();
+    void FitDiagnosticLabels();
     bool DiagnosticsEnabled() const;
 
     // Page buttons (MainView2Pages.cpp).
@@ -98,6 +104,8 @@ private:
     // Moves the anchored controls after a size change (idempotent).
     void ApplyAnchors();
 
+    QString m_strPrinterText;   // the diagnostic labels' whole texts
+    QString m_strPortText;
     QStringList m_slPorts;
     QStringList m_slLocalPortFile;
     QPointer<TfrmSetItem> m_frmSetItem;
@@ -105,5 +113,6 @@ private:
     std::unique_ptr<TIniOptions> m_IniOptions;
     std::unique_ptr<TSingleInstance> m_SingleInstance;
     bool m_bCreateFailed = false;
+    bool m_bBoxOwnerOnly = false;
     bool m_bSwitchHidden = false;
 };

@@ -45,17 +45,6 @@ QPixmap ItemGlyph(const QString &icon)
     return glyph;
 }
 
-// Keeps the waiting dialog up about half a second after a read, letting the
-// window paint meanwhile.
-void PauseWithEvents()
-{
-    for (int i = 0; i < 51; ++i) {
-        QThread::yieldCurrentThread();
-        QCoreApplication::processEvents();
-        Clock::Sleep(10);
-    }
-}
-
 // A long title in the left column would run under the button of the right
 // column or the page switch: it is cut with an ellipsis before them, the
 // whole title in its tooltip.
@@ -112,7 +101,7 @@ bool TfrmMainView2::ReadPageValues(const QString &portName, bool online, bool in
     const int usbIndex = FindUSBPrinterIndexByPort(portName);
     const bool read = g_SchemeOptions->GetPrinterValues_ForPage(usbIndex, g_byPage);
     if (read)
-        PauseWithEvents();
+        PauseAfterRead();
     waiting.hide();
     return read;
 }

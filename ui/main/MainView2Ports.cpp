@@ -41,6 +41,7 @@ void TfrmMainView2::RefreshPortList()
     BuildLocalPortList(m_IniOptions->SettingsLocalPorts(), &m_slPorts, &m_slLocalPortFile);
     for (QString &entry : m_slPorts)
         entry = MainViewGeometry::ShortPortEntry(entry);
+    MainViewGeometry::MakeEntriesUnique(m_slPorts);
 
     cbbPrinterPort->setUpdatesEnabled(false);
     cbbPrinterPort->clear();

@@ -3,6 +3,10 @@
 #include "comm/PortNames.h"
 #include "base/SchemeTypes.h"
 
+#include <QHash>
+#include <QUrl>
+#include <QUrlQuery>
+
 namespace MainViewGeometry {
 
 bool NextPage(uint8_t page, uint8_t &next)
@@ -94,6 +98,18 @@ bool IsInkIcon(const QString &icon)
     return icon.startsWith(QStringLiteral("Ink"), Qt::CaseSensitive);
 }
 
+// "MODEL (SN SERIAL)" from a device URI usb://MAKE/MODEL?serial=SERIAL;
+// `fallback` when the URI names no model.
+static QString ModelAndSerial(const QString &uri, const QString &fallback)
+{
+    const QUrl url(uri);
+    const QString model = url.path(QUrl::FullyDecoded).section(QLatin1Char('/'), 1, 1);
+    if (model.isEmpty())
+        return fallback;
+    const QString serial = QUrlQuery(url).queryItemValue(QStringLiteral("serial"), QUrl::FullyDecoded);
+    return serial.isEmpty() ? model : QStringLiteral("%1 (SN %2)").arg(model, serial);
+}
+
 QString ShortPortEntry(const QString &entry)
 {
     const QString separator = QStringLiteral(" - ");
@@ -102,10 +118,24 @@ QString ShortPortEntry(const QString &entry)
         return entry;
     const QString port = entry.mid(at + separator.size());
     if (port.contains(QStringLiteral("://")) && IsUSBPortName(port))
-        return entry.left(at);
+        return ModelAndSerial(port, entry.left(at));
     if (entry.contains(QStringLiteral("USB")))
         return port.left(6);
     return entry;
+}
+
+} // namespace MainViewGeometry
+
+namespace MainViewGeometry {
+
+void MakeEntriesUnique(QStringList &entries)
+{
+    QHash<QString, int> seen;
+    for (QString &entry : entries) {
+        const int count = ++seen[entry];
+        if (count > 1)
+            entry += QStringLiteral(" #%1").arg(count);
+    }
 }
 
 } // namespace MainViewGeometry

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -65,9 +66,14 @@ bool IsInkIcon(const QString &icon);
 
 // Display entry of a local port in the port choice. A USB printer listed
 // as "maker model - port" is shown by its port when that is a short
-// Windows-style name ("USB001", the 6 characters after " - "), and by maker
-// and model when the port is a device URI, which would not fit the list.
-// Other entries are shown unchanged.
+// Windows-style name ("USB001", the 6 characters after " - "), and by the
+// model and serial number of its device URI ("RV-218 (SN A1)"; the model
+// alone when the URI has no serial) when the port is a device URI, which
+// would not fit the list. Other entries are shown unchanged.
 QString ShortPortEntry(const QString &entry);
+
+// Makes equal display entries unique: the second and later of a kind get
+// " #2", " #3", ... appended.
+void MakeEntriesUnique(QStringList &entries);
 
 } // namespace MainViewGeometry

@@ -31,14 +31,6 @@ namespace {
 // A set frame travels in a 64-byte request; a longer one is refused.
 constexpr int kMaxSetFrameBytes = 64;
 
-void PauseWithEvents()
-{
-    for (int i = 0; i < 51; ++i) {
-        QThread::yieldCurrentThread();
-        QCoreApplication::processEvents();
-        Clock::Sleep(10);
-    }
-}
 
 } // namespace
 
@@ -55,7 +47,7 @@ void TfrmSetItem::FormShow()
         m_bHasSetPrinter = false;
         ArrangeLayout();
         if (ReadCurrentValue())
-            PauseWithEvents();
+            PauseAfterRead();
         waiting.hide();
     }
     const QString webAddress = g_SchemeOptions->GlobalInfos().WebAddress;

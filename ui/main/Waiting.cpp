@@ -2,11 +2,17 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "platform/Clock.h"
 #include "scheme/MenuDownload.h"
+#include "ui/main/WindowFrame.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -14,6 +20,15 @@ namespace {
 const int kClientWidth = 334;
 const int kClientHeight = 135;
 const int kEnglishExtraWidth = 20;
+const int kTextTop = 40;
+const int kDesignedTextHeight = 25;
+const int kTextMargin = 16;
+const int kMaxTextWidth = 560;          // fits a 640-pixel screen with the frame
+const int kDotGap = 11;
+const int kDotWidth = 120;
+const int kDesignedDotHeight = 17;
+const int kDotRightDistance = 334 - 107;   // designed: left 107 in 334
+const int kBottomMargin = 42;
 const QString kDotRow = QStringLiteral(". . . . . . . . . . ");
 
 QFont LabelFont()
@@ -24,6 +39,15 @@ QFont LabelFont()
 }
 
 } // namespace
+
+void PauseAfterRead()
+{
+    for (int i = 0; i < 51; ++i) {
+        QThread::yieldCurrentThread();
+        QCoreApplication::processEvents();
+        Clock::Sleep(10);
+    }
+}
 
 bool IsWorkingPrinterName(const QString &printerName)
 {
@@ -44,7 +68,6 @@ void TfrmWaiting::CreateControls()
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     setCursor(Qt::WaitCursor);
     setFixedSize(kClientWidth, kClientHeight);
-    move(800, 166);
 
     lblWaiting = new QLabel(this);
     lblWaiting->setObjectName(QStringLiteral("lblWaiting"));
@@ -85,16 +108,50 @@ void TfrmWaiting::FormCreate()
         lblWaiting->setText(g_GlobalString.WaitingForPrinterRW);
         setWindowTitle(g_GlobalString.ReadingPrinter);
     }
-    if (g_GlobalString.Language == plEN) {
-        // English texts are longer. The message label keeps its designed
-        // size; the dots, anchored right, keep their distance from the edge.
-        setFixedSize(kClientWidth + kEnglishExtraWidth, kClientHeight);
-        lblDot->move(lblDot->x() + kEnglishExtraWidth, lblDot->y());
-    }
+    FitToText(g_GlobalString.Language == plEN ? kClientWidth + kEnglishExtraWidth : kClientWidth);
+}
+
+// The designed size (English 20 pixels wider), widened to the message in
+// the label's font; a message wider than kMaxTextWidth wraps. The dots stay
+// at their distance from the right edge, below the message.
+void TfrmWaiting::FitToText(int designedWidth)
+{
+    const QFontMetrics metrics(lblWaiting->font());
+    const int textWidth = metrics.horizontalAdvance(lblWaiting->text());
+    const int width = qBound(designedWidth, textWidth + 2 * kTextMargin, kMaxTextWidth + 2 * kTextMargin);
+    const bool wraps = textWidth > kMaxTextWidth;
+    lblWaiting->setWordWrap(wraps);
+    const int textHeight = wraps ? lblWaiting->heightForWidth(width - 2 * kTextMargin)
+                                 : qMax(kDesignedTextHeight, metrics.height() + 4);
+    lblWaiting->setGeometry(wraps ? kTextMargin : 0, kTextTop, wraps ? width - 2 * kTextMargin : width,
+                            textHeight);
+    const int dotHeight = qMax(kDesignedDotHeight, QFontMetrics(lblDot->font()).height() + 2);
+    const int dotTop = kTextTop + textHeight + kDotGap;
+    lblDot->setGeometry(width - kDotRightDistance, dotTop, kDotWidth, dotHeight);
+    setFixedSize(width, qMax(kClientHeight, dotTop + dotHeight + kBottomMargin));
+}
+
+// Fully on the screen, centred on the window that opened it (on the screen
+// when it has none).
+void TfrmWaiting::PlaceOnScreen()
+{
+    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QPoint centre = opener && opener->isVisible() ? opener->frameGeometry().center()
+                                                        : available.center();
+    QRect frame(QPoint(0, 0), size() + QSize(WindowFrame::kWidth, WindowFrame::kHeight));
+    frame.moveCenter(centre);
+    frame.moveLeft(qBound(available.left(), frame.left(), available.right() + 1 - frame.width()));
+    frame.moveTop(qBound(available.top(), frame.top(), available.bottom() + 1 - frame.height()));
+    move(frame.topLeft());
 }
 
 void TfrmWaiting::FormShow()
 {
+    PlaceOnScreen();
     tmrWaiting->start();
     tmrClose->start();
 }

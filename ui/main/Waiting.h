@@ -51,9 +51,16 @@ private:
     void FormCreate();
     void FormShow();
     void CreateControls();
+    void FitToText(int designedWidth);
+    void PlaceOnScreen();
 
     int m_nWaitingDot = 0;
 };
+
+// Keeps a waiting window up about half a second after a successful read:
+// 51 times yield, process pending events, sleep 10 ms. Run it under the
+// caller's exchange guard.
+void PauseAfterRead();
 
 // True when characters 10 and 11 (counting from 1) of the printer name are
 // "IP": such printers are busy working rather than being read.
