@@ -1,8 +1,8 @@
 #pragma once
 
 // One emulated printer for the GUI tests: a printer-emulator process on a
-// virtual USB socket in a private folder, and a raw queue for it on the
-// private CUPS server (CUPS_SERVER). Both go away with the object.
+// virtual USB socket in a private folder, and a queue of the model for it
+// on the private CUPS server (CUPS_SERVER). Both go away with the object.
 
 #include <QByteArrayList>
 #include <QProcess>

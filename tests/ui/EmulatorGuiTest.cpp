@@ -15,6 +15,8 @@
 #include "ui/main/SetItem.h"
 
 #include <QButtonGroup>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -120,8 +122,17 @@ TEST_F(EmulatorGuiTest, BusyPrinterKeepsTheDialogOpenOnCancel)
 TEST_F(EmulatorGuiTest, SecondStartEndsWhileAMainViewIsOpen)
 {
     START_OR_SKIP();
+    // The program started on the queue finds the test's RV-218 scheme as
+    // the installed driver's.
+    const QString drivers = m_Printer.Folder() + QStringLiteral("/drivers");
+    ASSERT_TRUE(QDir().mkpath(drivers + QStringLiteral("/3")));
+    ASSERT_TRUE(QFile::copy(m_Printer.Folder() + QStringLiteral("/program.Dat"),
+                            drivers + QStringLiteral("/3/RV-218_Settings.Dat")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PRINTER_SETTINGS_DRIVER_DIR"), drivers);
     const QString program = testsupport::binPath(QStringLiteral("printer-settings"));
     QProcess first;
+    first.setProcessEnvironment(environment);
     first.start(program, {m_Queue});
     ASSERT_TRUE(first.waitForStarted());
     // The main view holds the lock once it exists.
@@ -131,6 +142,7 @@ TEST_F(EmulatorGuiTest, SecondStartEndsWhileAMainViewIsOpen)
     ASSERT_EQ(first.state(), QProcess::Running);
 
     QProcess second;
+    second.setProcessEnvironment(environment);
     second.start(program, {m_Queue});
     EXPECT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
