@@ -6,6 +6,7 @@
 #include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -66,7 +67,28 @@ void BM_LoadSyntheticScheme(benchmark::State &state)
     }
     LoadLoop(state, file, file);
     state.counters["file_KiB"] = double(bytes.size()) / 1024;
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
 }
 BENCHMARK(BM_LoadSyntheticScheme)->Arg(16)->Arg(64)->Arg(255)->Unit(benchmark::kMillisecond);
+
+// Reading the same 6 x 255-item file whole, as the yardstick of "file speed".
+void BM_ReadSyntheticScheme(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("Bench_Settings.Dat"));
+    const QByteArray bytes = BenchData::SyntheticScheme(255);
+    if (!BenchData::WriteFile(file, bytes)) {
+        state.SkipWithError("cannot write the synthetic scheme");
+        return;
+    }
+    for (auto _ : state) {
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("cannot read the synthetic scheme");
+        benchmark::DoNotOptimize(in.readAll());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+BENCHMARK(BM_ReadSyntheticScheme)->Unit(benchmark::kMillisecond);
 
 } // namespace

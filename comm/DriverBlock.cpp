@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstring>
 #include <unistd.h>
 
@@ -73,6 +74,26 @@ bool FillRequest(unsigned char *block, const QString &printerName, const QByteAr
     if (!request.isEmpty())
         std::memcpy(block + kOffsetData, request.constData(), size_t(request.size()));
     return true;
+}
+
+bool ReadRequest(const unsigned char *block, QByteArray &request, int &replyCapacity)
+{
+    const uint32_t size = ReadU32(block, kOffsetSize);
+    const uint32_t requestLength = ReadU32(block, kOffsetRequestLength);
+    if (size != kSize || requestLength > uint32_t(kMaxData))
+        return false;
+    replyCapacity = int(std::min<uint32_t>(ReadU32(block, kOffsetReply), uint32_t(kMaxData)));
+    request = QByteArray(reinterpret_cast<const char *>(block + kOffsetData), int(requestLength));
+    return true;
+}
+
+int WriteReply(unsigned char *block, const QByteArray &reply, int replyCapacity)
+{
+    const int length = int(std::clamp<qsizetype>(reply.size(), 0, std::clamp(replyCapacity, 0, kMaxData)));
+    WriteU32(block, kOffsetReply, uint32_t(length));
+    if (length > 0)
+        std::memcpy(block + kOffsetData, reply.constData(), size_t(length));
+    return length;
 }
 
 QString PrinterNameField(const unsigned char *block)

@@ -45,6 +45,14 @@ void WriteU32(unsigned char *block, size_t offset, uint32_t value);
 bool FillRequest(unsigned char *block, const QString &printerName, const QByteArray &request,
                  uint32_t capacity);
 
+// The driver's side: the request bytes and the reply capacity (at most
+// kMaxData) of a filled block. False for a block whose size field is not
+// kSize or whose request length exceeds kMaxData.
+bool ReadRequest(const unsigned char *block, QByteArray &request, int &replyCapacity);
+// Writes the reply length and bytes, at most replyCapacity of them (and
+// never more than kMaxData); returns the length written.
+int WriteReply(unsigned char *block, const QByteArray &reply, int replyCapacity);
+
 // The printer name field as text (up to its NUL).
 QString PrinterNameField(const unsigned char *block);
 

@@ -4,9 +4,9 @@
 #include "comm/ExchangeWait.h"
 #include "comm/HexString.h"
 #include "comm/PortLibrary.h"
+#include "comm/ReadStatistics.h"
 #include "comm/ReplyDecoding.h"
 #include "platform/Clock.h"
-#include "platform/IniFile.h"
 #include "platform/Trace.h"
 
 #include <QCoreApplication>
@@ -21,7 +21,6 @@ namespace {
 constexpr int kWriteTimeoutMs = 2000;
 constexpr int kDrainReadSize = TRWPrinter::kBufferSize - 1;
 constexpr int kContinuationTimeoutMs = 100;
-const char kStatsSection[] = "ReadPrinter";
 
 } // namespace
 
@@ -55,7 +54,7 @@ void TRWPrinter::Execute()
 {
     PS_TRACE("TRWPrinter.Execute");
     m_bResult = false;
-    g_iReadCount = TIniFile(g_strPrinterIni).ReadInteger(kStatsSection, "Count", 0);
+    ReadStatistics::LoadOnce();
     g_bLastReadOK = true;
 
     int handle = -1;
@@ -167,12 +166,7 @@ void TRWPrinter::ContinuationReads(int handle)
 
 void TRWPrinter::SaveStatistics()
 {
-    if (g_strPrinterIni.isEmpty())
-        return;
-    TIniFile ini(g_strPrinterIni);
-    // One write of the file for both keys: each write is flushed to disk.
-    ini.WriteValues(kStatsSection, {{QStringLiteral("Count"), QString::number(g_iReadCount)},
-                                    {QStringLiteral("Last"), m_bResult ? QStringLiteral("-1") : QStringLiteral("0")}});
+    ReadStatistics::Save(m_bResult);
 }
 
 void TRWPrinter::AfterExchange()

@@ -24,22 +24,15 @@ uint32_t Answer(const QString &deviceUri, const QString &blockName, int capacity
     if (!block.Open(blockName, DriverBlock::kSize))
         return PrinterData::FileNotFound;
     unsigned char *data = block.Data();
-    const uint32_t size = DriverBlock::ReadU32(data, DriverBlock::kOffsetSize);
-    const uint32_t requestLength = DriverBlock::ReadU32(data, DriverBlock::kOffsetRequestLength);
-    if (size != DriverBlock::kSize || requestLength > uint32_t(DriverBlock::kMaxData))
+    QByteArray request;
+    int replyCapacity = 0;
+    if (!DriverBlock::ReadRequest(data, request, replyCapacity))
         return PrinterData::InvalidParameter;
-    const int replyCapacity = int(std::min<uint32_t>(DriverBlock::ReadU32(data, DriverBlock::kOffsetReply),
-                                                     uint32_t(DriverBlock::kMaxData)));
-    const QByteArray request(reinterpret_cast<const char *>(data + DriverBlock::kOffsetData),
-                             int(requestLength));
 
     QByteArray reply;
     const bool ok = DeviceTransport::Exchange(deviceUri, request, replyCapacity, reply);
-    const int replyLength = int(std::min<qsizetype>(reply.size(), replyCapacity));
-    DriverBlock::WriteU32(data, DriverBlock::kOffsetReply, uint32_t(replyLength));
-    if (replyLength > 0)
-        std::memcpy(data + DriverBlock::kOffsetData, reply.constData(), size_t(replyLength));
-    PS_TRACE("Stand-in driver: request of %u bytes, reply of %d bytes, %s", requestLength,
+    const int replyLength = DriverBlock::WriteReply(data, reply, replyCapacity);
+    PS_TRACE("Stand-in driver: request of %d bytes, reply of %d bytes, %s", int(request.size()),
              replyLength, ok ? "done" : "failed");
 
     value = QByteArray(kValueSize, '\0');

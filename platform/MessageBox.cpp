@@ -1,87 +1,50 @@
 #include "platform/MessageBox.h"
-
-#include <QMessageBox>
-#include <QPushButton>
+#include "platform/MessageBoxPresenter.h"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace MessageBox {
 namespace {
 
 Interceptor g_Interceptor;
+Presenter g_Presenter;
 
-// Our buttons with their Qt counterparts, in the order that picks the
-// default button: the first button of the box, as in a Windows box
-// (OK, Yes, Abort, Retry), has the focus.
-constexpr std::array<std::pair<Button, QMessageBox::StandardButton>, 7> kButtons{{
-    {Ok, QMessageBox::Ok},
-    {Yes, QMessageBox::Yes},
-    {Abort, QMessageBox::Abort},
-    {Retry, QMessageBox::Retry},
-    {Ignore, QMessageBox::Ignore},
-    {No, QMessageBox::No},
-    {Cancel, QMessageBox::Cancel},
-}};
-
-QMessageBox::Icon QtIcon(Icon icon)
-{
-    switch (icon) {
-    case Icon::Information: return QMessageBox::Information;
-    case Icon::Warning: return QMessageBox::Warning;
-    case Icon::Error: return QMessageBox::Critical;
-    case Icon::Question: return QMessageBox::Question;
-    case Icon::None: break;
-    }
-    return QMessageBox::NoIcon;
-}
+// In the order a box offers them (OK, Yes, Abort, Retry first).
+constexpr std::array<Button, 7> kButtons{Ok, Yes, Abort, Retry, Ignore, No, Cancel};
 
 int ValidButtons(int buttons)
 {
     int valid = 0;
-    for (const auto &[ours, qt] : kButtons)
-        valid |= buttons & ours;
+    for (Button button : kButtons)
+        valid |= buttons & button;
     return valid ? valid : Ok;
 }
 
-// The answer when the box is closed without a button (Escape, window close):
-// Cancel, else No, else the only choice a box with one button offers.
+// No screen to show it on: the text goes to standard error.
+int ReportOnStandardError(const Request &request)
+{
+    QString text = request.Text;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    std::fprintf(stderr, "%s: %s\n", qUtf8Printable(request.Caption), qUtf8Printable(text));
+    std::fflush(stderr);
+    return CloseAnswer(request.Buttons);
+}
+
+} // namespace
+
 int CloseAnswer(int buttons)
 {
     if (buttons & Cancel)
         return Cancel;
     if (buttons & No)
         return No;
-    for (const auto &[ours, qt] : kButtons)
-        if (buttons & ours)
-            return ours;
+    for (Button button : kButtons)
+        if (buttons & button)
+            return button;
     return Ok;
 }
-
-int ShowDialog(const Request &request, int buttons)
-{
-    QMessageBox box(request.Owner);
-    box.setWindowTitle(request.Caption);
-    box.setText(request.Text);
-    box.setIcon(QtIcon(request.IconKind));
-    bool defaultSet = false;
-    for (const auto &[ours, qt] : kButtons) {
-        if (!(buttons & ours))
-            continue;
-        QPushButton *button = box.addButton(qt);
-        if (!defaultSet)
-            box.setDefaultButton(button);
-        defaultSet = true;
-    }
-    box.exec();
-    const QMessageBox::StandardButton pressed = box.standardButton(box.clickedButton());
-    for (const auto &[ours, qt] : kButtons)
-        if (qt == pressed)
-            return ours;
-    return CloseAnswer(buttons);
-}
-
-} // namespace
 
 int Show(const Request &request)
 {
@@ -89,7 +52,9 @@ int Show(const Request &request)
     checked.Buttons = ValidButtons(request.Buttons);
     if (g_Interceptor)
         return g_Interceptor(checked);
-    return ShowDialog(checked, checked.Buttons);
+    if (g_Presenter)
+        return g_Presenter(checked);
+    return ReportOnStandardError(checked);
 }
 
 int Show(const QString &caption, const QString &text, Icon icon, int buttons, QWidget *owner)
@@ -98,5 +63,7 @@ int Show(const QString &caption, const QString &text, Icon icon, int buttons, QW
 }
 
 void SetInterceptor(Interceptor interceptor) { g_Interceptor = std::move(interceptor); }
+
+void SetPresenter(Presenter presenter) { g_Presenter = std::move(presenter); }
 
 } // namespace MessageBox

@@ -98,7 +98,13 @@ bool ParseLocaleDecimal(const QString &text, double &value)
     const QString separator = QLocale().decimalPoint();
     const QString trimmed = text.trimmed();
     static const QString pattern = QStringLiteral("^[+-]?(\\d+(%1\\d*)?|%1\\d+)([eE][+-]?\\d+)?$");
-    const QRegularExpression re(pattern.arg(QRegularExpression::escape(separator)));
+    // Compiled once per separator, not once per rule.
+    thread_local QString compiledFor;
+    thread_local QRegularExpression re;
+    if (re.pattern().isEmpty() || compiledFor != separator) {
+        re = QRegularExpression(pattern.arg(QRegularExpression::escape(separator)));
+        compiledFor = separator;
+    }
     if (trimmed.isEmpty() || !re.match(trimmed).hasMatch())
         return false;
     QString plain = trimmed;

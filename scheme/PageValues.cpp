@@ -40,8 +40,14 @@ bool TSchemeOptions2::GetPrinterValues_ForPage(int iUSBPrinter, uint8_t byPage)
     for (TSettingItem &item : *items)
         item.ValueCurrent = kNotReadMarker;
     QString frame;
-    if (!Frames::GetPageFrame(m_Sections, *items, frame))
+    if (!Frames::GetPageFrame(m_Sections, *items, frame)) {
+        // The count byte of a page get names at most 255 items; a longer
+        // page is refused rather than read in part.
+        PS_TRACE("GetPrinterValues_ForPage: page %d has %d items, a page get names at most %d; "
+                 "the page is not read",
+                 int(byPage), int(items->size()), Frames::kMaxPageItems);
         return false;
+    }
 
     QByteArray delivered;
     int count = PageValues::kPageReplyBufferSize;

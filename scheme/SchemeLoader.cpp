@@ -11,7 +11,11 @@
 #include "scheme/ItemRules.h"
 
 #include <QDateTime>
-#include <QFileInfo>
+#include <QFile>
+
+#include <sys/stat.h>
+
+#include <utility>
 
 namespace {
 
@@ -32,18 +36,45 @@ struct TItemList
 
 } // namespace
 
+namespace {
+
+// Size and modification time in nanoseconds: a file changed in between is
+// parsed again.
+bool FileStamp(const QString &fileName, qint64 &size, qint64 &modifiedNs)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    size = qint64(info.st_size);
+    modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return true;
+}
+
+} // namespace
+
 void TSchemeOptions2::LoadFromFile(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    m_ParsedScheme = TParsedScheme();
+    TParsedScheme parsed;
+    if (!FileStamp(fileName, parsed.Size, parsed.ModifiedNs))
         return;
-    const TIniFile ini(fileName);
-    LoadDriverSettings(&ini);
+    parsed.FileName = fileName;
+    parsed.Ini = std::make_shared<const TIniFile>(fileName);
+    LoadDriverSettings(parsed.Ini.get());
+    m_ParsedScheme = std::move(parsed);
 }
 
 void TSchemeOptions2::LoadPrinterMenu(const QString &fileName)
 {
-    if (!QFileInfo(fileName).isFile())
+    const TParsedScheme kept = std::exchange(m_ParsedScheme, TParsedScheme());
+    qint64 size = -1;
+    qint64 modifiedNs = -1;
+    if (!FileStamp(fileName, size, modifiedNs))
         return;
+    if (kept.Ini && kept.FileName == fileName && kept.Size == size && kept.ModifiedNs == modifiedNs) {
+        LoadSettings(kept.Ini.get());
+        return;
+    }
     const TIniFile ini(fileName);
     LoadSettings(&ini);
 }

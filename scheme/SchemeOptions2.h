@@ -111,7 +111,7 @@ public:
     // Reads the page on USB printer 0 and writes the export file
     // g_strPrinterFileBase (see ValuesExport.h); an earlier file is deleted
     // first, and no file is left when the printer cannot be read.
-    void CreatePrinterValuesIni_ForPage(uint8_t byPage);
+    bool CreatePrinterValuesIni_ForPage(uint8_t byPage);   // true: export written
     // Downloads the printer's menu into g_strPrinterFileBase + ".DAT" and
     // its model name into the per-printer INI; true when the file was saved.
     // A menu whose zlib stream cannot be unpacked throws TSchemeLoadError.
@@ -135,6 +135,18 @@ protected:
     ArrSettingItems m_CustomItems64;   // sub-group 64
 
 private:
+    // The scheme file parsed by LoadFromFile, kept until the next
+    // LoadPrinterMenu: with menu version 0 that reads the same file, which
+    // is then not parsed a second time.
+    struct TParsedScheme
+    {
+        QString FileName;
+        qint64 Size = -1;
+        qint64 ModifiedNs = -1;
+        std::shared_ptr<const TIniFile> Ini;
+    };
+    TParsedScheme m_ParsedScheme;
+
     void ReadGlobalSettings(const TIniFile &ini);
     void ReadPageEntry(const TIniFile &ini, const QString &section, int entry);
     ArrSettingItems ReadItemList(const TIniFile &ini, const QString &headerSection,

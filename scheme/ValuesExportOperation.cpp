@@ -31,14 +31,14 @@ bool ReadPageForExport(TSchemeOptions2 &scheme, uint8_t byPage)
 
 } // namespace
 
-void TSchemeOptions2::CreatePrinterValuesIni_ForPage(uint8_t byPage)
+bool TSchemeOptions2::CreatePrinterValuesIni_ForPage(uint8_t byPage)
 {
     const QString fileName = g_strPrinterFileBase;
     if (QFileInfo::exists(fileName))
         QFile::remove(fileName);
     if (!ReadPageForExport(*this, byPage)) {
         PS_TRACE("CreatePrinterValuesIni_ForPage: the printer could not be read, no file");
-        return;
+        return false;
     }
     QVector<ValuesExport::TExportItem> items;
     const int32_t count = GetItemLength(byPage);
@@ -49,8 +49,10 @@ void TSchemeOptions2::CreatePrinterValuesIni_ForPage(uint8_t byPage)
     }
     const QString time = ValuesExport::TimeText(QDateTime::currentDateTime(), QLocale::system());
     const QStringList lines = ValuesExport::BuildLines(time, items, g_GlobalString.CurrentValue);
-    if (ValuesExport::WriteFile(fileName, ValuesExport::EncodeLines(lines)))
-        PS_TRACE("CreatePrinterValuesIni_ForPage: %s written", qUtf8Printable(fileName));
-    else
+    if (!ValuesExport::WriteFile(fileName, ValuesExport::EncodeLines(lines))) {
         PS_TRACE("CreatePrinterValuesIni_ForPage: %s cannot be written", qUtf8Printable(fileName));
+        return false;
+    }
+    PS_TRACE("CreatePrinterValuesIni_ForPage: %s written", qUtf8Printable(fileName));
+    return true;
 }

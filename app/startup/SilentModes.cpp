@@ -46,7 +46,7 @@ void RunExportMode(TStartup &startup)
 {
     AboutWindow();
     if (g_SchemeOptions)
-        g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport);
+        startup.SetJobDone(g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport));
     startup.RequestTermination();
 }
 
@@ -67,6 +67,10 @@ void RunMenuRefreshMode(TStartup &startup)
             return;
         }
     }
-    if (!QFileInfo::exists(g_strMenuFile))
+    // The download deletes the old menu file first: a file now is a saved
+    // menu. A scheme of menu version 0 has nothing to refresh.
+    const bool saved = QFileInfo::exists(g_strMenuFile);
+    startup.SetJobDone(saved && version == 1);
+    if (!saved)
         startup.ShowReadPrinterFailRetry();
 }

@@ -2,7 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
-#include "platform/IniFile.h"
+#include "comm/ReadStatistics.h"
 #include "platform/MessageBox.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
@@ -140,9 +140,7 @@ bool TStartup::LoadMenuAndStatistics()
                          MessageBox::Ok, AboutWindow());
         return false;
     }
-    const TIniFile statistics(g_strPrinterIni);
-    g_iReadCount = statistics.ReadInteger("ReadPrinter", "Count", 0);
-    g_bLastReadOK = statistics.ReadInteger("ReadPrinter", "Last", 0) != 0;
+    ReadStatistics::Load();
     return true;
 }
 

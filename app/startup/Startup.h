@@ -46,6 +46,11 @@ public:
     bool QuitRequested() const { return m_bQuitRequested; }
     void RequestTermination() { m_bQuitRequested = true; }
 
+    // The silent modes record whether they did their job (export written,
+    // menu saved); the process exit status tells scripts.
+    void SetJobDone(bool done) { m_bJobDone = done; }
+    bool JobDone() const { return m_bJobDone; }
+
     // Error box with caption ErrorTitle and text ReadPrinterFailRetry,
     // owned by the about window.
     void ShowReadPrinterFailRetry();
@@ -62,6 +67,7 @@ private:
 
     TServices m_Services;
     bool m_bQuitRequested = false;
+    bool m_bJobDone = false;
 };
 
 // Integer of a command-line argument: decimal, 0 when it is not a number.

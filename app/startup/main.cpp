@@ -4,8 +4,10 @@
 #include "app/startup/ProductionServices.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
+#include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
+#include "platform/widgets/MessageBoxDialog.h"
 #include "ui/main/WorkerWaitGuard.h"
 
 #include <QApplication>
@@ -45,21 +47,27 @@ int main(int argc, char **argv)
     if (!PreparePlatform(argc, argv))
         return EXIT_FAILURE;
     QApplication app(argc, argv);
+    MessageBoxDialog::Install();
     InitializeGlobalStrings();
     StandInDriver::Install();
     InstallWorkerWaitGuard();
 
+    TStartup startup(ProductionStartupServices());
+    // The silent modes end with status 0 only when they did their job.
+    const auto status = [&startup] {
+        return !IsSilentRunMode(g_byRunMode) || startup.JobDone() ? EXIT_SUCCESS : EXIT_FAILURE;
+    };
     QStringList arguments = app.arguments().mid(1);
     const bool choose = arguments.isEmpty();   // a display is there (PreparePlatform)
     if (choose && !ChoosePrinter(arguments))
         return EXIT_SUCCESS;
-    TStartup startup(ProductionStartupServices());
     if (startup.RunCommonSteps(arguments) == TStartup::TOutcome::EndProcess)
-        return EXIT_SUCCESS;
+        return status();
     if (choose)
         StartOnBasePage();
     CreateRunModeWindows(startup);
     if (startup.QuitRequested())
-        return EXIT_SUCCESS;
-    return app.exec();
+        return status();
+    const int loopStatus = app.exec();
+    return loopStatus != EXIT_SUCCESS ? loopStatus : status();
 }

@@ -1,5 +1,7 @@
 #include "device/Server.h"
 
+#include "device/VusbRequest.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -18,13 +20,7 @@ namespace {
 
 constexpr uint8_t kWrite = 0x01, kRead = 0x02, kStatus = 0x03, kDeviceId = 0x04;
 constexpr uint8_t kOk = 0, kTimeout = 1, kError = 2;
-constexpr uint32_t kMaxPayload = 64u << 20;
 constexpr size_t kMaxPendingOutput = 1u << 20;
-
-uint32_t Le32(const uint8_t *p)
-{
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 bool MakeParentFolder(const std::string &path)
 {
@@ -237,17 +233,16 @@ void TServer::ReceiveFrom(TConnection &c, TTime now)
 // back the requests after it.
 void TServer::ProcessVusb(TConnection &c, TTime now)
 {
-    while (!c.readPending && !c.closeAfterFlush && !c.dead && c.in.size() >= 5) {
-        const uint8_t op = c.in[0];
-        const uint32_t length = Le32(&c.in[1]);
-        if (length > kMaxPayload) {
-            c.dead = true;   // malformed request
+    while (!c.readPending && !c.closeAfterFlush && !c.dead) {
+        uint8_t op = 0;
+        TBytes payload;
+        const TVusbParse parsed = TakeVusbRequest(c.in, op, payload);
+        if (parsed == TVusbParse::Malformed) {
+            c.dead = true;
             return;
         }
-        if (c.in.size() - 5 < length)
+        if (parsed == TVusbParse::Incomplete)
             break;
-        const TBytes payload(c.in.begin() + 5, c.in.begin() + long(5 + length));
-        c.in.erase(c.in.begin(), c.in.begin() + long(5 + length));
         HandleRequest(c, op, payload, now);
         if (c.readPending)
             AnswerRead(c, now);
@@ -269,15 +264,16 @@ void TServer::HandleRequest(TConnection &c, uint8_t op, const TBytes &payload, T
             c.closeAfterFlush = true;
         break;
     }
-    case kRead:
-        if (payload.size() != 8) {
+    case kRead: {
+        uint32_t timeoutMs = 0;
+        if (!ParseReadPayload(payload, c.readMax, timeoutMs)) {
             c.dead = true;
             return;
         }
-        c.readMax = Le32(&payload[0]);
-        c.readDeadline = now + std::chrono::milliseconds(Le32(&payload[4]));
+        c.readDeadline = now + std::chrono::milliseconds(timeoutMs);
         c.readPending = true;
         break;
+    }
     case kStatus:
         Respond(c, kOk, TBytes(1, m_printer.PortStatus(now)));
         break;

@@ -120,7 +120,7 @@ TEST_F(SilentModes, ExportOfAnOffLinePrinterRemovesTheOldFile)
     ASSERT_EQ(QProcess::execute("cupsdisable", {queue}), 0);
     const TProgramRun run = m_Queues.RunProgram({queue, "101"});
     ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.ExitCode, 0);   // no export written: scripts can tell
     EXPECT_FALSE(QFileInfo::exists(m_Queues.WorkFolder() + queue));
     EXPECT_TRUE(run.StandardError.isEmpty()) << qPrintable(run.StandardError);
 }
@@ -153,7 +153,7 @@ TEST_F(SilentModes, MenuRefreshOfAPrinterWithoutOwnMenuDoesNothing)
     ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
     const TProgramRun run = m_Queues.RunProgram({queue, "102"});
     ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 0);
+    EXPECT_NE(run.ExitCode, 0);   // no menu to save
     EXPECT_TRUE(run.StandardError.isEmpty()) << qPrintable(run.StandardError);
     EXPECT_TRUE(m_Queues.Received(queue).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(m_Queues.WorkFolder() + queue + ".DAT"));
@@ -202,7 +202,7 @@ TEST_F(SilentModes, BrokenMenuLeavesNoFileAndAnErrorBox)
         ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
         const TProgramRun run = m_Queues.RunProgram({queue, "102"});
         ASSERT_TRUE(run.Finished) << c.fault;
-        EXPECT_EQ(run.ExitCode, 0) << c.fault;
+        EXPECT_NE(run.ExitCode, 0) << c.fault;
         EXPECT_FALSE(QFileInfo::exists(m_Queues.WorkFolder() + queue + ".DAT")) << c.fault;
         EXPECT_EQ(CountStartingWith(m_Queues.Received(queue), kModelQueryStart), 1) << c.fault;
         EXPECT_EQ(m_Queues.CountReceived(queue, kMenuQuery), c.menuQuerySent ? 1 : 0) << c.fault;

@@ -43,6 +43,7 @@ TEST_F(StartupRefusal, HeldJobRefusesWithPrintQueueMessageAndNoExchange)
         ASSERT_TRUE(run.Finished);
         EXPECT_TRUE(run.StandardError.contains(g_GlobalString.mPrintQueue))
             << qPrintable(run.StandardError);
+        EXPECT_NE(run.ExitCode, 0) << qPrintable(mode);   // the silent job was not done
     }
     EXPECT_TRUE(m_Queues.ReadWorkFile(queue).isEmpty());       // no export written
     EXPECT_EQ(m_Queues.CountReceived(queue, "1B 1D 1E 05 03"), 0);   // no page read sent
@@ -51,6 +52,7 @@ TEST_F(StartupRefusal, HeldJobRefusesWithPrintQueueMessageAndNoExchange)
     const TProgramRun run = m_Queues.RunProgram({queue, "101"});   // job gone: export works
     ASSERT_TRUE(run.Finished);
     EXPECT_FALSE(run.StandardError.contains(g_GlobalString.mPrintQueue));
+    EXPECT_EQ(run.ExitCode, 0);
     EXPECT_FALSE(m_Queues.ReadWorkFile(queue).isEmpty());
 }
 

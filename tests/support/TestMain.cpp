@@ -3,6 +3,8 @@
 // widget tests and event-loop based code both work (offscreen platform).
 #include <gtest/gtest.h>
 
+#include "platform/widgets/MessageBoxDialog.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -38,5 +40,6 @@ int main(int argc, char **argv)
 
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
+    MessageBoxDialog::Install();
     return RUN_ALL_TESTS();
 }

@@ -207,18 +207,23 @@ void ResetState(const QString &printer, int mode)
     g_byPage = uint8_t(mode);
 }
 
+// A timer owned by the application polls for the modal window; it stops
+// and deletes itself once the action has run. (A self-referencing
+// std::function would never be freed.)
 void OnNextModal(std::function<void(QWidget *)> action)
 {
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll]() {
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, action = std::move(action)] {
         QWidget *modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible()) {
-            action(modal);
+        if (!modal || !modal->isVisible()) {
+            timer->setInterval(10);
             return;
         }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start(0);
 }
 
 } // namespace uitest

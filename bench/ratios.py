@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""Measures and prints the ratios of bench/run (called by it, in its
+environment: private CUPS server, emulated queues BenchRV218 and BenchWide).
+   ratios.py BIN_DIR REPEAT"""
+import json
+import os
+import re
+import statistics
+import subprocess
+import sys
+
+
+def decode(data):
+    if data.startswith(b'\xff\xfe'):
+        return data.decode('utf-16')
+    return data.decode('cp1252', 'replace')
+import time
+
+BIN, REPEAT = sys.argv[1], int(sys.argv[2])
+DRIVERS = os.environ['PRINTER_SETTINGS_DRIVER_DIR']
+
+
+def run_ms(cmd, expect_ok=True):
+    t0 = time.perf_counter()
+    r = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    ms = (time.perf_counter() - t0) * 1000
+    if expect_ok and r.returncode != 0:
+        sys.exit('bench/run: %s failed (%d): %s' % (' '.join(cmd), r.returncode, r.stderr.decode()[-400:]))
+    return ms
+
+
+def median_ms(cmd):
+    run_ms(cmd)  # warm the caches
+    return statistics.median(run_ms(cmd) for _ in range(REPEAT))
+
+
+def peak_rss_mb(cmd):
+    probe = ('import resource,subprocess,sys;'
+             'r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);'
+             'print(r.returncode, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)')
+    code, kib = subprocess.run([sys.executable, '-c', probe] + cmd, capture_output=True,
+                               text=True).stdout.split()
+    if code != '0':
+        sys.exit('bench/run: %s failed (%s)' % (' '.join(cmd), code))
+    return int(kib) / 1024
+
+
+def page_frame_hex(scheme):
+    text = decode(open(scheme, 'rb').read())
+    sections, current = {}, None
+    for line in text.splitlines():
+        line = line.strip()
+        if line.startswith('['):
+            current = sections.setdefault(line.strip('[]').lower(), {})
+        elif '=' in line and current is not None:
+            k, v = line.split('=', 1)
+            current.setdefault(k.strip().lower(), v.strip())
+    g = sections['globalsettings']
+    count = int(sections['basesection']['itemcount'])
+    ids = [sections['baseitem%02d' % n]['getinstruction'] for n in range(1, count + 1)]
+    hex_text = g.get('getinstructionclass', '1B 1D 1E 05 03') + ' %02x ' % count + ' '.join(ids) \
+        + ' ' + g.get('instructiontail', '1B 1D 1F')
+    return hex_text.replace(' ', ''), int(g.get('sleepbeforeread', '30'))
+
+
+def google_bench(binary, pattern):
+    out = subprocess.run([os.path.join(BIN, binary), '--benchmark_filter=' + pattern,
+                          '--benchmark_repetitions=3', '--benchmark_report_aggregates_only=true',
+                          '--benchmark_format=json'], capture_output=True, text=True, check=True).stdout
+    results = {}
+    for b in json.loads(out)['benchmarks']:
+        if b.get('aggregate_name') == 'median':
+            results[b['run_name']] = b
+    return results
+
+
+def ms_of(b):
+    scale = {'ns': 1e-6, 'us': 1e-3, 'ms': 1.0, 's': 1000.0}[b['time_unit']]
+    return b['real_time'] * scale
+
+
+rows = []
+# Exchange overhead: the program's exchange (worker thread, wait, read
+# statistics written) against the bare port-library round trip.
+ex = google_bench('bench_usb_exchange', 'BM_PortLibraryExchange|BM_TRWPrinterExchange/sleep_ms:0/stats:1')
+bare = ms_of(next(v for k, v in ex.items() if k.startswith('BM_PortLibraryExchange')))
+ours = ms_of(next(v for k, v in ex.items() if k.startswith('BM_TRWPrinterExchange')))
+rows.append(('exchange overhead (stats on)', '%.2f ms' % (ours - bare), 'bare round trip %.2f ms' % bare,
+             '%.2f ms beyond' % (ours - bare), '<= 1 ms'))
+
+core = median_ms([os.path.join(BIN, 'bench-bare-start'), 'core'])
+cli = median_ms([os.path.join(BIN, 'printer-settings-cli'), 'message', 'HintTitle'])
+rows.append(('CLI start (message)', '%.1f ms' % cli, 'bare QCoreApplication %.1f ms' % core,
+             '%.2fx' % (cli / core), '<= 1.2x'))
+
+frame, sleep_ms = page_frame_hex(os.path.join(DRIVERS, '3', 'RV-218_Settings.Dat'))
+gui_ex = median_ms([os.path.join(BIN, 'bench-bare-start'), 'gui-exchange', frame, str(sleep_ms)])
+mode101 = median_ms([os.path.join(BIN, 'printer-settings'), 'BenchRV218', '101'])
+rows.append(('run mode 101 (RV-218)', '%.1f ms' % mode101, 'QApplication + page exchange %.1f ms' % gui_ex,
+             '%.2fx' % (mode101 / gui_ex), '<= 1.3x'))
+
+gui = median_ms([os.path.join(BIN, 'bench-bare-start'), 'gui'])
+rows.append(('bare Qt window shown', '%.1f ms' % gui, '', '', ''))
+
+load = google_bench('bench_scheme_load', 'BM_LoadSyntheticScheme/255|BM_ReadSyntheticScheme')
+load_mb = next(v for k, v in load.items() if k.startswith('BM_LoadSyntheticScheme'))['bytes_per_second'] / 1e6
+read_mb = next(v for k, v in load.items() if k.startswith('BM_ReadSyntheticScheme'))['bytes_per_second'] / 1e6
+rows.append(('scheme load (6 x 255 items)', '%.0f MB/s' % load_mb, 'reading the file %.0f MB/s' % read_mb,
+             '%.3fx' % (load_mb / read_mb), '>= 50 MB/s'))
+
+rss = peak_rss_mb([os.path.join(BIN, 'printer-settings'), 'BenchRV218', '101'])
+rows.append(('run mode 101 peak RSS (RV-218)', '%.0f MB' % rss, '', '', ''))
+wide_ms = median_ms([os.path.join(BIN, 'printer-settings'), 'BenchWide', '101'])
+wide_rss = peak_rss_mb([os.path.join(BIN, 'printer-settings'), 'BenchWide', '101'])
+rows.append(('run mode 101, 255 x 65,536 values', '%.0f ms, %.0f MB' % (wide_ms, wide_rss), '', '',
+             '< 500 ms, < 100 MB'))
+
+widths = [max(len(r[i]) for r in rows + [('what', 'ours', 'yardstick', 'ratio', 'target')]) for i in range(5)]
+for r in [('what', 'ours', 'yardstick', 'ratio', 'target')] + rows:
+    print('  '.join(c.ljust(w) for c, w in zip(r, widths)))
