@@ -66,7 +66,7 @@ TEST(WideScheme, PageOfMoreThan255ItemsIsRefusedWithoutSending)
     EXPECT_FALSE(scheme.GetPrinterValues_ForPage(0, PageCode::Base));
     TSettingItem item;
     scheme.GetItem(PageCode::Base, 255, item);
-    EXPECT_EQ(item.ValueCurrent, item.ValueDefault);
+    EXPECT_EQ(item.ValueCurrent, kNotReadMarker);
 }
 
 } // namespace
