@@ -83,11 +83,12 @@ bool ReadPages(TSchemeOptions2 &scheme, int usbPrinter, const QVector<uint8_t> &
 bool ValueAllowed(const TSettingItem &item, int32_t value)
 {
     if (item.nParameterByte == 3) {
-        const int flags = int(qMin<qsizetype>(item.RuleValues.RuleValue.size(), 24));
+        const int flags = qMin(item.RuleValues.Count(), 24);
         const uint32_t mask = flags == 0 ? 0 : ((uint32_t(1) << flags) - 1) << (24 - flags);
         return value >= 0 && (uint32_t(value) & ~mask) == 0;
     }
-    return item.RuleValues.RuleValue.contains(value);
+    // A range answers without walking its entries.
+    return item.RuleValues.IndexOfValue(value) >= 0;
 }
 
 QVector<TRestoreEntry> Plan(const TSchemeOptions2 &scheme, const TSettingsBackup &backup)

@@ -12,13 +12,13 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/main/MainView2.h"
 #include "ui/main/MainViewGeometry.h"
+#include "ui/main/RuleTitleList.h"
 #include "ui/main/SetItem.h"
 
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 
@@ -97,10 +97,10 @@ TEST_F(EmulatorGuiTest, MaskRowsZeroAndTwentyThreeAreSentAs800001)
     ASSERT_EQ(dialog->lst2->selectionMode(), QAbstractItemView::MultiSelection);
     // The printer holds its default FC 00 00: rows 0 to 5.
     EXPECT_EQ(dialog->ValueIndex(), 0xFC0000);
-    EXPECT_EQ(dialog->lst2->selectedItems().size(), 6);
+    EXPECT_EQ(dialog->lst2->selectedRows().size(), 6);
     dialog->lst2->clearSelection();
-    dialog->lst2->item(0)->setSelected(true);
-    dialog->lst2->item(23)->setSelected(true);
+    dialog->lst2->setRowSelected(0, true);
+    dialog->lst2->setRowSelected(23, true);
     EXPECT_EQ(dialog->ValueIndex(), 0x800001);
     dialog->btnSetClick();
     EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});

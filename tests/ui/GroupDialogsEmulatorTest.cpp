@@ -13,6 +13,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/functions/FormSetGroupItem.h"
 #include "ui/functions/InvoiceTypeSetGruop.h"
+#include "ui/main/RuleTitleList.h"
 #include "ui/main/SetItem.h"
 #include "ui/main/Waiting.h"
 
@@ -51,9 +52,10 @@ void LeftMarginFromMinusOne(QString &text)
     text.replace(section, next - section, body);
 }
 
-int Row(const QListWidget *list)
+// The chosen row of a list: its current row when that is selected.
+int Row(const QAbstractItemView *list)
 {
-    return list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    return list->selectionModel()->hasSelection() ? list->currentIndex().row() : -1;
 }
 
 class GroupDialogsEmulatorTest : public ::testing::Test
@@ -322,7 +324,7 @@ TEST_F(GroupDialogsEmulatorTest, GroupStreamValueBytes)
     EXPECT_EQ(Row(dialog.lst[0]), 18);
     EXPECT_EQ(Row(dialog.lst[1]), 0);
     EXPECT_EQ(Row(dialog.lst[3]), 40);
-    for (QListWidget *list : dialog.lst)
+    for (TRuleTitleList *list : dialog.lst)
         list->clearSelection();
     before = m_Printer.Received().size();
     dialog.btnSetClick();

@@ -11,7 +11,10 @@
 #include "ui/functions/GroupDialogParts.h"
 #include "ui/functions/GroupDialogs.h"
 #include "ui/functions/InvoiceTypeSetGruop.h"
+#include "ui/main/RuleTitleList.h"
+#include "ui/main/RuleTitleModel.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
@@ -41,6 +44,15 @@ QList<TItemSpec> Items(int count, const QString &firstTitle)
     return items;
 }
 
+// The second item takes any of 65,536 values.
+QList<TItemSpec> WithWideRange(QList<TItemSpec> items)
+{
+    items[1].RuleType = QStringLiteral("SERIAL");
+    items[1].Rule = QStringLiteral("Min=0\\rMax=65535\\rStep=1\\rDisplayAdd=1\\rTitle= sheets");
+    items[1].ParameterCount = 2;
+    return items;
+}
+
 class GroupDialogsTest : public ::testing::Test
 {
 protected:
@@ -56,7 +68,7 @@ protected:
             + ItemList(QStringLiteral("SubGroup01"), QStringLiteral("SubGroup01Item%.2d"),
                        Items(6, QStringLiteral("Speed")))
             + ItemList(QStringLiteral("SubGroup02"), QStringLiteral("SubGroup02Item%.2d"),
-                       Items(2, QStringLiteral("Table"))));
+                       WithWideRange(Items(2, QStringLiteral("Table")))));
         LoadScheme(m_Scheme->Path());
         ResetState(QStringLiteral("Parallel"), 0);
         m_Spooler.AddPrinter(QStringLiteral("Parallel"), QStringLiteral("parallel:/dev/lp0"));
@@ -99,8 +111,8 @@ TEST_F(GroupDialogsTest, PanelsAndSizesFollowTheItemCount)
     EXPECT_EQ(dialog.lblName[0]->text(), QStringLiteral("Speed"));
     EXPECT_EQ(dialog.lst[0]->count(), 3);
     EXPECT_EQ(dialog.lblInfo->text(), QStringLiteral("Note of Speed"));
-    for (QListWidget *list : dialog.lst)
-        EXPECT_TRUE(list->selectedItems().isEmpty());
+    for (TRuleTitleList *list : dialog.lst)
+        EXPECT_TRUE(list->selectedRows().isEmpty());
     dialog.hide();
 
     ASSERT_TRUE(dialog.SetParameters(QStringLiteral("Western"), 2));
@@ -111,6 +123,25 @@ TEST_F(GroupDialogsTest, PanelsAndSizesFollowTheItemCount)
         EXPECT_EQ(dialog.pnlItem[i]->isHidden(), i >= 2) << i;
     EXPECT_EQ(dialog.lblName[0]->text(), QStringLiteral("Table"));
     EXPECT_EQ(dialog.btnCancel->text(), g_GlobalString.ParametersBtnCancel);
+}
+
+// A panel lists all values of a wide range and formats only what it shows.
+TEST_F(GroupDialogsTest, WideRangePanelListsEveryValueLazily)
+{
+    TFormSetGroupItem dialog;
+    ASSERT_TRUE(dialog.SetParameters(QStringLiteral("Western"), 2));
+    dialog.show();
+    QCoreApplication::processEvents();
+    TRuleTitleList *wide = dialog.lst[1];
+    ASSERT_EQ(wide->count(), 65536);
+    EXPECT_EQ(wide->text(0), QStringLiteral("1 sheets"));
+    EXPECT_EQ(wide->text(65535), QStringLiteral("65536 sheets"));
+    EXPECT_EQ(wide->selectedRow(), -1);
+    wide->setCurrentRow(40000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(wide->selectedRow(), 40000);
+    EXPECT_TRUE(wide->viewport()->rect().contains(wide->visualRect(wide->model()->index(40000, 0))));
+    EXPECT_LT(wide->Model().RowQuestions(), 5000);
 }
 
 // The stream goes to USB printers only: off USB Set says nothing was set

@@ -8,14 +8,17 @@
 #include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
+#include "ui/main/RuleTitleList.h"
+#include "ui/main/RuleTitleModel.h"
 #include "ui/main/SetItem.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QMap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -135,7 +138,7 @@ TEST_F(SetItemTest, RadioAndListCarryTheTitles)
 
     auto mask = Show(Item(MaskRule(24), 3));
     ASSERT_EQ(mask->lst2->count(), 24);
-    EXPECT_EQ(mask->lst2->item(23)->text(), QStringLiteral("Flag 24"));
+    EXPECT_EQ(mask->lst2->text(23), QStringLiteral("Flag 24"));
     EXPECT_EQ(mask->lst2->toolTip(), g_GlobalString.CanSelectMultiItem);
     auto list = Show(Item(QStringLiteral("0=A\\r1=B\\r2=C\\r3=D")));
     EXPECT_EQ(list->lst2->toolTip(), g_GlobalString.CanSelectAnItem);
@@ -182,8 +185,8 @@ TEST_F(SetItemTest, ThePrinterValueSelectsTheLaterOfEqualRuleValues)
     auto list = Show(Item(QStringLiteral("0=A\\r1=B\\r1=C\\r2=D")));
     EXPECT_EQ(list->PrinterItemValue(), 1);
     EXPECT_EQ(list->ValueIndex(), 2);
-    ASSERT_EQ(list->lst2->selectedItems().size(), 1);
-    EXPECT_EQ(list->lst2->selectedItems().first()->text(), QStringLiteral("C"));
+    ASSERT_EQ(list->lst2->selectedRows().size(), 1);
+    EXPECT_EQ(list->lst2->text(list->lst2->selectedRows().first()), QStringLiteral("C"));
     EXPECT_FALSE(list->btnSet->isEnabled());
 
     auto radio = Show(Item(QStringLiteral("1=X\\r1=Y\\r2=Z")));
@@ -199,7 +202,7 @@ TEST_F(SetItemTest, MaskValueSelectsItsRows)
     EXPECT_EQ(dialog->ValueIndex(), 0x800001);
     QList<int> rows;
     for (int row = 0; row < 24; ++row)
-        if (dialog->lst2->item(row)->isSelected())
+        if (dialog->lst2->isRowSelected(row))
             rows.append(row);
     EXPECT_EQ(rows, (QList<int>{0, 23}));
 }
@@ -328,8 +331,8 @@ TEST_F(SetItemTest, MaskRowsAreSentAsFlagBytes)
     m_Driver.ItemValue = QByteArray::fromHex("000000");
     TItemSpec item = Item(MaskRule(24), 3);
     auto dialog = Show(item);
-    dialog->lst2->item(0)->setSelected(true);
-    dialog->lst2->item(23)->setSelected(true);
+    dialog->lst2->setRowSelected(0, true);
+    dialog->lst2->setRowSelected(23, true);
     EXPECT_EQ(dialog->ValueIndex(), 0x800001);
     m_Driver.Requests.clear();
     m_Driver.ItemValue = QByteArray::fromHex("800001");
@@ -345,8 +348,8 @@ TEST_F(SetItemTest, ListChoiceFollowsClicksAndKeys)
     m_Driver.ItemValue = QByteArray::fromHex("07");   // matches nothing
     auto dialog = Show(Item(QStringLiteral("0=A\\r1=B\\r2=C\\r3=D")));
     ASSERT_EQ(dialog->ValueIndex(), kNoChoice);
-    QListWidget *list = dialog->lst2;
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(2)).center());
+    TRuleTitleList *list = dialog->lst2;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(2, 0)).center());
     EXPECT_EQ(dialog->ValueIndex(), 2);
     EXPECT_TRUE(dialog->btnSet->isEnabled());
     list->setFocus();
@@ -411,4 +414,70 @@ TEST_F(SetItemTest, SingleItemModeExportsAfterAWriteOnClose)
         dialog->btnSetClick();
         EXPECT_EQ(QFile::exists(g_strPrinterFileBase), mode != 1) << mode;
     }
+}
+
+// A range of 65,536 values: the list holds every row, formats only what it
+// shows, opens on the printer's value and sends the value of the row chosen.
+TEST_F(SetItemTest, WideRangeListsEveryValueAndFormatsOnlyWhatItShows)
+{
+    TItemSpec item = Item(QStringLiteral("Min=-32767\\rMax=32768\\rStep=1\\rDisplayAdd=0\\rmmMultiply=0.5\\rTitle= dots"), 2);
+    item.RuleType = QStringLiteral("SERIAL");
+    m_Driver.ItemValue = QByteArray::fromHex("3075");   // 30000
+    auto dialog = Show(item);
+    QCoreApplication::processEvents();
+    TRuleTitleList *list = dialog->lst2;
+
+    EXPECT_EQ(dialog->ShowMode(), smList);
+    ASSERT_EQ(list->count(), 65536);
+    EXPECT_EQ(list->model()->rowCount(), 65536);
+    EXPECT_EQ(list->text(0), QStringLiteral("-32767 dots\t ( -16383.50mm )"));
+    EXPECT_EQ(list->text(65535), QStringLiteral("32768 dots\t ( 16384.00mm )"));
+    EXPECT_EQ(list->model()->index(65535, 0).data().toString(), list->text(65535));
+
+    // The printer's value is chosen and on screen.
+    constexpr int kCurrentRow = 30000 + 32767;
+    EXPECT_EQ(dialog->ValueIndex(), kCurrentRow);
+    EXPECT_EQ(list->currentRow(), kCurrentRow);
+    EXPECT_EQ(list->selectedRows(), QList<int>{kCurrentRow});
+    const QRect shown = list->visualRect(list->model()->index(kCurrentRow, 0));
+    EXPECT_TRUE(list->viewport()->rect().contains(shown)) << shown.y();
+    // Rows on screen and the ends measured for the row width, not the range.
+    EXPECT_LT(list->Model().RowQuestions(), 5000) << "after opening";
+
+    // The keyboard walks to the last row; the first row is then chosen and set.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_End);
+    EXPECT_EQ(dialog->ValueIndex(), 65535);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->model()->index(65535, 0))));
+    QTest::keyClick(list, Qt::Key_Home);
+    EXPECT_EQ(dialog->ValueIndex(), 0);
+    EXPECT_TRUE(dialog->btnSet->isEnabled());
+    m_Driver.Requests.clear();
+    m_Driver.ItemValue = QByteArray::fromHex("FFFF");   // -32767
+    dialog->btnSetClick();
+    ASSERT_FALSE(m_Driver.Requests.isEmpty());
+    EXPECT_EQ(m_Driver.Requests.first(),
+              QByteArray::fromHex("1B1D1E05011B1D1F 1B1D1E0620 FFFF 1B1D1F 1B1D1E05021B1D1F"));
+    EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.SetPrinterSuccessI});
+    EXPECT_LT(list->Model().RowQuestions(), 5000) << "after set";
+}
+
+// The rows are as wide as the widest title, wherever it is (the longest
+// titles of a range are at its ends, here at its start), so a title wider
+// than the list is scrolled to, never cut.
+TEST_F(SetItemTest, ListRowsAreWideEnoughForTheWidestTitle)
+{
+    TItemSpec item = Item(QStringLiteral("Min=-30000\\rMax=9\\rStep=1\\rDisplayAdd=0\\r"
+                                         "Title= steps of the paper feed from the print head past the cutter blade"), 2);
+    item.RuleType = QStringLiteral("SERIAL");
+    auto dialog = Show(item);
+    QCoreApplication::processEvents();
+    TRuleTitleList *list = dialog->lst2;
+    ASSERT_EQ(list->count(), 30010);
+    const QFontMetrics metrics(list->font());
+    const int widest = metrics.horizontalAdvance(list->text(0));
+    ASSERT_GT(widest, list->viewport()->width());
+    EXPECT_GT(widest, metrics.horizontalAdvance(list->text(30009)));
+    for (int row : {0, 15000, 30009})
+        EXPECT_GE(list->visualRect(list->model()->index(row, 0)).width(), widest) << row;
 }

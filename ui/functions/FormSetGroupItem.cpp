@@ -7,13 +7,13 @@
 #include "scheme/SchemeOptions2.h"
 #include "ui/functions/GroupDialogParts.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/RuleTitleList.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -194,9 +194,7 @@ void TFormSetGroupItem::FillPanels()
         TSettingItem item;
         g_SchemeOptions->GetItem(m_pm, i, item);
         lblName[i]->setText(item.Title);
-        lst[i]->clear();
-        for (int k = 0; k < item.RuleValues.Count(); ++k)
-            lst[i]->addItem(item.RuleValues.TitleAt(k));
+        lst[i]->SetRules(item.RuleValues);
     }
 }
 
@@ -216,7 +214,7 @@ void TFormSetGroupItem::ReadGroupValues()
     }
 }
 
-void TFormSetGroupItem::SelectRuleValue(QListWidget *list, int itemIndex, int32_t value)
+void TFormSetGroupItem::SelectRuleValue(TRuleTitleList *list, int itemIndex, int32_t value)
 {
     list->clearSelection();
     list->setCurrentRow(-1);
@@ -237,7 +235,7 @@ void TFormSetGroupItem::btnSetClick()
         TSettingItem item;
         g_SchemeOptions->GetItem(m_pm, i, item);
         items.append(item);
-        positions.append(lst[i]->selectedItems().isEmpty() ? -1 : lst[i]->currentRow());
+        positions.append(lst[i]->selectedRow());
     }
     const QString command = GroupItems::BuildGroupCommand(g_SchemeOptions->GlobalInfos(), items, positions);
     GroupItems::TSendResult result;

@@ -14,8 +14,8 @@
 class QFrame;
 class QGroupBox;
 class QLabel;
-class QListWidget;
 class QPushButton;
+class TRuleTitleList;
 
 class TFormSetGroupItem : public QDialog
 {
@@ -43,7 +43,7 @@ public:
     QFrame *pnl3 = nullptr;
     std::array<QFrame *, kPanels> pnlItem{};
     std::array<QLabel *, kPanels> lblName{};
-    std::array<QListWidget *, kPanels> lst{};
+    std::array<TRuleTitleList *, kPanels> lst{};
     QFrame *pnl4 = nullptr;
     QGroupBox *grp1 = nullptr;
     QLabel *lblInfo = nullptr;
@@ -64,7 +64,7 @@ private:
     void SizeWindow();
     void FillPanels();
     void ReadGroupValues();
-    void SelectRuleValue(QListWidget *list, int itemIndex, int32_t value);
+    void SelectRuleValue(TRuleTitleList *list, int itemIndex, int32_t value);
     void PlaceControls();
 
     uint8_t m_pm = 0;

@@ -1,5 +1,7 @@
 #include "ui/functions/GroupDialogParts.h"
 
+#include "ui/main/RuleTitleList.h"
+
 #include <QDialog>
 #include <QFrame>
 #include <QGuiApplication>
@@ -30,8 +32,9 @@ QPoint CentredOnScreen(QSize size, const QRect &over, const QWidget *onScreenOf)
     return at;
 }
 
-QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
-                        QListWidget *&list)
+namespace {
+
+QFrame *CreatePanel(QWidget *parent, int number, QLabel *&label)
 {
     auto *panel = new QFrame(parent);
     panel->setObjectName(QStringLiteral("pnlItem%1").arg(number));
@@ -40,12 +43,35 @@ QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabe
     label = new QLabel(panel);
     label->setObjectName(QStringLiteral("lblName%1").arg(number));
     label->setGeometry(7, 6, kPanelWidth - 14, 16);
-    list = new QListWidget(panel);
+    panel->hide();
+    return panel;
+}
+
+void PlaceList(QListView *list, const char *listName)
+{
     list->setObjectName(QString::fromLatin1(listName));
     list->setGeometry(7, 22, 154, 116);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral("QListWidget::item { height: %1px; }").arg(kListRowHeight));
-    panel->hide();
+    list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(kListRowHeight));
+}
+
+} // namespace
+
+QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
+                        TRuleTitleList *&list)
+{
+    QFrame *panel = CreatePanel(parent, number, label);
+    list = new TRuleTitleList(panel);
+    PlaceList(list, listName);
+    return panel;
+}
+
+QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
+                        QListWidget *&list)
+{
+    QFrame *panel = CreatePanel(parent, number, label);
+    list = new QListWidget(panel);
+    PlaceList(list, listName);
     return panel;
 }
 

@@ -12,9 +12,11 @@ class QDialog;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QListView;
 class QListWidget;
 class QPushButton;
 class QWidget;
+class TRuleTitleList;
 
 namespace GroupDialogParts {
 
@@ -24,7 +26,11 @@ constexpr int kBottomHeight = 36;
 constexpr int kNoteHeight = 77;
 
 // Panel "pnlItem<n>" 170 x 143 holding "lblName<n>" at 7, 6 and the list
-// "<listName>" 154 x 116 at 7, 22 with rows 13 high; hidden.
+// "<listName>" 154 x 116 at 7, 22 with rows 13 high; hidden. A list of a
+// scheme item's value titles is a TRuleTitleList (a rule may hold 65,536
+// values); a list the dialog fills itself with a few rows is a list widget.
+QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
+                        TRuleTitleList *&list);
 QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
                         QListWidget *&list);
 // Group box "grp1" with a bold caption holding the word-wrapped "lblInfo".

@@ -7,14 +7,15 @@
 #include "platform/MessageBox.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/RuleTitleList.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -63,9 +64,9 @@ void TfrmSetItem::CreateControls()
     pnlType2->setObjectName(QStringLiteral("pnlType2"));
     lbl1 = new QLabel(pnlType2);
     lbl1->setObjectName(QStringLiteral("lbl1"));
-    lst2 = new QListWidget(pnlType2);
+    lst2 = new TRuleTitleList(pnlType2);
     lst2->setObjectName(QStringLiteral("lst2"));
-    connect(lst2, &QListWidget::itemSelectionChanged, this, &TfrmSetItem::lst2Click);
+    connect(lst2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmSetItem::lst2Click);
 
     pnlType3 = new QFrame(pnlTop);
     pnlType3->setObjectName(QStringLiteral("pnlType3"));

@@ -7,6 +7,7 @@
 #include "base/GlobalString.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
+#include "ui/main/RuleTitleList.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QButtonGroup>
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -70,20 +70,17 @@ void TfrmSetItem::ArrangeLayout()
     lblInfo->setText(maintenance ? item.Explain : item.Note);
     setWindowTitle(item.Title);
 
-    QStringList titles;
-    for (const QString &title : item.RuleValues.RuleTitle)
-        titles.append(title);
     m_bUpdatingChoice = true;
-    lst2->clear();
+    lst2->Clear();
     m_bUpdatingChoice = false;
 
-    m_iShowMode = ShowModeForTitleCount(titles.size());
+    m_iShowMode = ShowModeForTitleCount(item.RuleValues.Count());
     if (m_iShowMode == smRadio)
-        ArrangeRadio(titles);
+        ArrangeRadio(item.RuleValues);
     else if (m_iShowMode == smPicture)
         ArrangePicture(shortName);
     else
-        ArrangeList(titles);
+        ArrangeList(item.RuleValues);
 
     if (item.Icon == QLatin1String("Ink_Adjust")) {
         btnInkset->show();
@@ -98,7 +95,8 @@ void TfrmSetItem::ArrangeLayout()
     m_iValueIndex = m_iShowMode == smPicture ? 0 : kNoChoice;
 }
 
-void TfrmSetItem::ArrangeRadio(const QStringList &titles)
+// Only 2 or 3 titles come here: one radio button each.
+void TfrmSetItem::ArrangeRadio(const TTagItemRuleValues &rules)
 {
     pnlType2->hide();
     pnlType3->hide();
@@ -107,15 +105,15 @@ void TfrmSetItem::ArrangeRadio(const QStringList &titles)
         rg1Buttons->removeButton(old);
         delete old;
     }
-    for (int i = 0; i < titles.size(); ++i) {
-        auto *radio = new QRadioButton(titles.at(i), rg1);
+    for (int i = 0; i < rules.Count(); ++i) {
+        auto *radio = new QRadioButton(rules.TitleAt(i), rg1);
         radio->setObjectName(QStringLiteral("rg1Item%1").arg(i));
         rg1Buttons->addButton(radio, i);
         rg1->layout()->addWidget(radio);
     }
     for (QPushButton *button : {btnInkset, btnBack, btnNext, btnClean})
         button->hide();
-    SetOuterHeight(RadioHeight(titles.size()));
+    SetOuterHeight(RadioHeight(rules.Count()));
     if (ValuePanelHeight() < kMinRadioPanel)
         SetOuterHeight(WindowFrame::OuterHeight(height()) + kMinRadioPanel - ValuePanelHeight());
 }
@@ -156,13 +154,14 @@ void TfrmSetItem::ArrangePicture(const QString &shortName)
     }
 }
 
-void TfrmSetItem::ArrangeList(const QStringList &titles)
+// The list formats the titles it shows only, however many the rule holds.
+void TfrmSetItem::ArrangeList(const TTagItemRuleValues &rules)
 {
     pnlType1->hide();
     pnlType3->hide();
     pnlType2->show();
     m_bUpdatingChoice = true;
-    lst2->addItems(titles);
+    lst2->SetRules(rules);
     m_bUpdatingChoice = false;
     for (QPushButton *button : {btnInkset, btnBack, btnNext, btnClean})
         button->hide();
@@ -175,7 +174,7 @@ void TfrmSetItem::ArrangeList(const QStringList &titles)
         lst2->setSelectionMode(QAbstractItemView::SingleSelection);
         lst2->setToolTip(g_GlobalString.CanSelectAnItem);
     }
-    SetOuterHeight(ListHeight(titles.size(), mask));
+    SetOuterHeight(ListHeight(rules.Count(), mask));
     if (ValuePanelHeight() < kMinListPanel)
         SetOuterHeight(WindowFrame::OuterHeight(height()) + kMinListPanel - ValuePanelHeight());
 }

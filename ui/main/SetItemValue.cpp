@@ -14,13 +14,13 @@
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/MainViewGeometry.h"
+#include "ui/main/RuleTitleList.h"
 #include "ui/main/Waiting.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
 #include <QThread>
 
@@ -100,7 +100,7 @@ void TfrmSetItem::ShowPrinterValue(int32_t value)
         m_iValueIndex = value;
         lst2->clearSelection();
         for (int row : RowsFromMask(value, lst2->count()))
-            lst2->item(row)->setSelected(true);
+            lst2->setRowSelected(row, true);
     } else {
         ClearChoice();
         const int index = item.RuleValues.IndexOfValue(value);
@@ -130,12 +130,7 @@ void TfrmSetItem::lst2Click()
         return;
     btnSet->setEnabled(true);
     if (CurrentItem().nParameterByte == 3) {
-        QList<int> rows;
-        for (int row = 0; row < lst2->count(); ++row) {
-            if (lst2->item(row)->isSelected())
-                rows.append(row);
-        }
-        m_iValueIndex = MaskFromRows(rows);
+        m_iValueIndex = MaskFromRows(lst2->selectedRows());
     } else {
         m_iValueIndex = lst2->currentRow();
     }

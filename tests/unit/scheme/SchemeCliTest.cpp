@@ -6,9 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -116,6 +120,76 @@ TEST(SchemeCli, TrickyFiles)
     const TRun rules = RunCli({Fixture("worked-rules.Dat")});
     const QJsonArray mm = rules.Json["Pages"]["1"][5]["RuleTitle"].toArray();
     EXPECT_EQ(mm.at(2).toString(), "4\t ( 2.00mm )");
+}
+
+// The text is QJsonDocument's indented layout exactly, as scripts have
+// always read it.
+TEST(SchemeCli, OutputIsIndentedJson)
+{
+    const QStringList runs[] = {{Sample("RV-218_Settings.Dat")},
+                                {Sample("IJ-700_Settings.Dat"), "--lang", "JP"},
+                                {Fixture("worked-rules.Dat")},
+                                {Fixture("japanese-cn-only.Dat"), "--lang", "JP"}};
+    for (const QStringList &arguments : runs) {
+        const TRun run = RunCli(arguments);
+        ASSERT_EQ(run.ExitCode, 0) << qPrintable(arguments.join(' '));
+        EXPECT_EQ(run.Out, QJsonDocument::fromJson(run.Out).toJson(QJsonDocument::Indented))
+            << qPrintable(arguments.join(' '));
+    }
+}
+
+// Items of 65,536-value ranges: every title is printed, yet the command
+// holds one batch of them at a time, not the whole document.
+TEST(SchemeCli, WideRangesArePrintedInFullWithBoundedMemory)
+{
+    constexpr int kItems = 8;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QString scheme = QStringLiteral("[GlobalSettings]\r\nPrinterName=Wide\r\n[BaseSection]\r\nItemCount=%1\r\n").arg(kItems);
+    for (int i = 1; i <= kItems; ++i)
+        scheme += QStringLiteral("[BaseItem%1]\r\nName=W%1\r\nRuleType=SERIAL\r\nParameterCount=2\r\n"
+                                 "Rule.EN=Min=-32767\\rMax=32768\\rStep=1\\rDisplayAdd=0\\rmmMultiply=0.5\\rTitle= dots\r\n")
+                      .arg(i, 2, 10, QLatin1Char('0'));
+    const QString schemeFile = folder.filePath("wide.Dat");
+    const QString outFile = folder.filePath("wide.json");
+    QFile file(schemeFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(scheme.toUtf8());
+    file.close();
+
+    QProcess process;
+    process.setStandardOutputFile(outFile);
+    process.start(testsupport::binPath("printer-settings-cli"), {"scheme", schemeFile, "--lang", "EN"});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+#if !defined(__SANITIZE_ADDRESS__)
+    // Holding the document would take well over 250 MB here; the streamed
+    // output needs little more than the program itself.
+    rusage usage{};
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 150 * 1024) << "peak resident kB of the command";
+#endif
+
+    QFile output(outFile);
+    ASSERT_TRUE(output.open(QIODevice::ReadOnly));
+    const QByteArray text = output.readAll();
+    const QJsonDocument document = QJsonDocument::fromJson(text);
+    ASSERT_TRUE(document.isObject());
+    EXPECT_EQ(text, document.toJson(QJsonDocument::Indented));
+    const QJsonArray items = document["Pages"]["1"].toArray();
+    ASSERT_EQ(items.size(), kItems);
+    const QJsonObject last = items.last().toObject();
+    EXPECT_EQ(last["Name"].toString(), QString("W%1").arg(kItems, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(last["nRuleValueCount"].toInt(), 65536);
+    const QJsonArray titles = last["RuleTitle"].toArray();
+    const QJsonArray values = last["RuleValue"].toArray();
+    ASSERT_EQ(titles.size(), 65536);
+    ASSERT_EQ(values.size(), 65536);
+    EXPECT_EQ(titles.first().toString(), "-32767 dots\t ( -16383.50mm )");
+    EXPECT_EQ(titles.at(32767).toString(), "0 dots\t ( 0.00mm )");
+    EXPECT_EQ(titles.last().toString(), "32768 dots\t ( 16384.00mm )");
+    EXPECT_EQ(values.first().toInt(), -32767);
+    EXPECT_EQ(values.last().toInt(), 32768);
 }
 
 TEST(SchemeCli, RuleNoticesGoToStderrAndLoadingGoesOn)

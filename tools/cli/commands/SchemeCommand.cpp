@@ -11,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 
 namespace {
 
@@ -111,7 +110,7 @@ int RunScheme(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return schemeLoadFailed;
     }
     MessageBox::SetInterceptor({});
-    out << QJsonDocument(SchemeJson::Scheme(scheme)).toJson(QJsonDocument::Indented);
+    SchemeJson::WriteScheme(scheme, out);
     return cliOk;
 }
 

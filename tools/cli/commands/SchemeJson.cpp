@@ -2,50 +2,93 @@
 
 #include "comm/HexString.h"
 #include "scheme/SchemeOptions2.h"
+#include "tools/cli/commands/JsonStream.h"
 
-#include <QJsonArray>
+#include <QJsonObject>
+
+#include <functional>
 
 namespace SchemeJson {
 
 namespace {
 
-QJsonArray Items(const ArrSettingItems &items)
+using TMemberWriter = std::function<void()>;
+
+// An object of the plain members `plain` and the members `streamed` writes
+// itself, in the order a QJsonObject of all of them would have.
+void WriteObject(TJsonStream &json, const QJsonObject &plain,
+                 const QList<QPair<QString, TMemberWriter>> &streamed)
 {
-    QJsonArray array;
+    QStringList names = plain.keys();
+    for (const auto &member : streamed)
+        names.append(member.first);
+    json.BeginObject();
+    for (const QString &name : TJsonStream::MemberOrder(names)) {
+        json.Key(name);
+        if (plain.contains(name)) {
+            json.Value(plain.value(name));
+            continue;
+        }
+        for (const auto &member : streamed) {
+            if (member.first == name)
+                member.second();
+        }
+    }
+    json.EndObject();
+}
+
+void WriteItems(TJsonStream &json, const ArrSettingItems &items)
+{
+    json.BeginArray();
     for (const TSettingItem &item : items)
-        array.append(Item(item));
-    return array;
+        WriteItem(json, item);
+    json.EndArray();
 }
 
-QJsonObject Section(const TSettingSection &section)
+void WriteSection(TJsonStream &json, const TSettingSection &section)
 {
-    return QJsonObject{{"Title", section.Title},
-                       {"nItemCount", qint64(section.nItemCount)},
-                       {"Item", Items(section.Item)}};
+    WriteObject(json, {{"Title", section.Title}, {"nItemCount", qint64(section.nItemCount)}},
+                {{QStringLiteral("Item"), [&] { WriteItems(json, section.Item); }}});
 }
 
-QJsonArray PageItems(const TSchemeOptions2 &scheme, uint8_t page)
+void WritePageItems(TJsonStream &json, const TSchemeOptions2 &scheme, uint8_t page)
 {
-    QJsonArray array;
+    json.BeginArray();
     for (int32_t i = 0; i < scheme.GetItemLength(page); ++i) {
         TSettingItem item;
         scheme.GetItem(page, i, item);
-        array.append(Item(item));
+        WriteItem(json, item);
     }
-    return array;
+    json.EndArray();
+}
+
+void WriteIndexItems(TJsonStream &json, const TSchemeOptions2 &scheme)
+{
+    QList<QPair<QString, TMemberWriter>> entries;
+    for (uint8_t entry : {uint8_t(0), uint8_t(99), uint8_t(100)}) {
+        entries.append({QString::number(entry), [&json, &scheme, entry] {
+                            TSettingItem item;
+                            scheme.GetIndexItem(entry, item);
+                            WriteItem(json, item);
+                        }});
+    }
+    WriteObject(json, QJsonObject(), entries);
+}
+
+void WritePages(TJsonStream &json, const TSchemeOptions2 &scheme)
+{
+    QList<QPair<QString, TMemberWriter>> pages;
+    for (uint8_t page : {PageCode::BaseSingle, PageCode::Advance, PageCode::Maintenance,
+                         PageCode::SubGroup1, PageCode::SubGroup2, PageCode::SubGroup64})
+        pages.append({QString::number(page), [&json, &scheme, page] { WritePageItems(json, scheme, page); }});
+    WriteObject(json, QJsonObject(), pages);
 }
 
 } // namespace
 
-QJsonObject Item(const TSettingItem &item)
+void WriteItem(TJsonStream &json, const TSettingItem &item)
 {
-    QJsonArray values;
-    for (int32_t value : item.RuleValues.RuleValue)
-        values.append(value);
-    QJsonArray titles;
-    for (const QString &title : item.RuleValues.RuleTitle)
-        titles.append(title);
-    return QJsonObject{
+    const QJsonObject plain{
         {"TaskIndex", item.TaskIndex},
         {"Name", item.Name},
         {"GetInstruction", item.GetInstruction},
@@ -60,22 +103,28 @@ QJsonObject Item(const TSettingItem &item)
         {"ValueDefault", item.ValueDefault},
         {"ValueCurrent", item.ValueCurrent},
         {"nRuleValueCount", qint64(item.nRuleValueCount)},
-        {"RuleValue", values},
-        {"RuleTitle", titles},
         {"iSubGroup", item.iSubGroup},
     };
+    const TTagItemRuleValues &rules = item.RuleValues;
+    auto writeValues = [&] {
+        json.BeginArray();
+        json.Scalars(rules.Count(), [&rules](qsizetype i) { return QJsonValue(rules.ValueAt(int(i))); });
+        json.EndArray();
+    };
+    auto writeTitles = [&] {
+        json.BeginArray();
+        json.Scalars(rules.Count(), [&rules](qsizetype i) { return QJsonValue(rules.TitleAt(int(i))); });
+        json.EndArray();
+    };
+    WriteObject(json, plain, {{QStringLiteral("RuleValue"), writeValues}, {QStringLiteral("RuleTitle"), writeTitles}});
 }
 
-QJsonObject GlobalInfos(const TTagSections &s)
+void WriteGlobalInfos(TJsonStream &json, const TTagSections &s)
 {
-    QJsonArray sections;
-    for (const TSettingSection &section : s.Section)
-        sections.append(Section(section));
-    return QJsonObject{
+    const QJsonObject plain{
         {"MenuVersion", s.MenuVersion},
         {"PrinterName", s.PrinterName},
         {"nSectionCount", qint64(s.nSectionCount)},
-        {"Section", sections},
         {"InstructionTail", s.InstructionTail},
         {"EnterInstruction", s.EnterInstruction},
         {"SaveInstruction", s.SaveInstruction},
@@ -105,23 +154,23 @@ QJsonObject GlobalInfos(const TTagSections &s)
         {"SettingCommand", s.SettingCommand},
         {"PrinterType", s.PrinterType},
     };
+    auto writeSections = [&] {
+        json.BeginArray();
+        for (const TSettingSection &section : s.Section)
+            WriteSection(json, section);
+        json.EndArray();
+    };
+    WriteObject(json, plain, {{QStringLiteral("Section"), writeSections}});
 }
 
-QJsonObject Scheme(const TSchemeOptions2 &scheme)
+void WriteScheme(const TSchemeOptions2 &scheme, QTextStream &out)
 {
-    QJsonObject indexItems;
-    for (uint8_t entry : {uint8_t(0), uint8_t(99), uint8_t(100)}) {
-        TSettingItem item;
-        scheme.GetIndexItem(entry, item);
-        indexItems.insert(QString::number(entry), Item(item));
-    }
-    QJsonObject pages;
-    for (uint8_t page : {PageCode::BaseSingle, PageCode::Advance, PageCode::Maintenance,
-                         PageCode::SubGroup1, PageCode::SubGroup2, PageCode::SubGroup64})
-        pages.insert(QString::number(page), PageItems(scheme, page));
-    return QJsonObject{{"GlobalInfos", GlobalInfos(scheme.GlobalInfos())},
-                       {"IndexItems", indexItems},
-                       {"Pages", pages}};
+    TJsonStream json(out);
+    WriteObject(json, QJsonObject(),
+                {{QStringLiteral("GlobalInfos"), [&] { WriteGlobalInfos(json, scheme.GlobalInfos()); }},
+                 {QStringLiteral("IndexItems"), [&] { WriteIndexItems(json, scheme); }},
+                 {QStringLiteral("Pages"), [&] { WritePages(json, scheme); }}});
+    json.Finish();
 }
 
 } // namespace SchemeJson

@@ -1,0 +1,103 @@
+#include "ui/main/RuleTitleList.h"
+
+#include "ui/main/RuleTitleModel.h"
+
+#include <QAbstractItemDelegate>
+#include <QEvent>
+#include <QItemSelectionModel>
+#include <QStyleOptionViewItem>
+
+#include <algorithm>
+
+TRuleTitleList::TRuleTitleList(QWidget *parent)
+    : QListView(parent), m_pModel(new TRuleTitleModel(this))
+{
+    // Without uniform sizes the view would measure every row of the rule.
+    setUniformItemSizes(true);
+    setModel(m_pModel);
+}
+
+void TRuleTitleList::SetRules(const TTagItemRuleValues &rules)
+{
+    m_pModel->SetRules(rules);
+    FitRowSize();
+}
+
+void TRuleTitleList::Clear()
+{
+    SetRules(TTagItemRuleValues());
+}
+
+void TRuleTitleList::FitRowSize()
+{
+    m_pModel->SetRowSize(QSize());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QSize widest;
+    for (int row : m_pModel->WidestCandidateRows())
+        widest = widest.expandedTo(itemDelegate()->sizeHint(option, m_pModel->index(row)));
+    m_pModel->SetRowSize(widest);
+}
+
+// The row size follows the font and the style sheet.
+void TRuleTitleList::changeEvent(QEvent *event)
+{
+    QListView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        FitRowSize();
+}
+
+int TRuleTitleList::count() const
+{
+    return m_pModel->rowCount();
+}
+
+QString TRuleTitleList::text(int row) const
+{
+    return m_pModel->Rules().TitleAt(row);
+}
+
+int TRuleTitleList::currentRow() const
+{
+    return currentIndex().row();
+}
+
+void TRuleTitleList::setCurrentRow(int row)
+{
+    const QModelIndex index = m_pModel->index(row);
+    if (!index.isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+        return;
+    }
+    const auto command = selectionMode() == SingleSelection ? QItemSelectionModel::ClearAndSelect
+                                                            : QItemSelectionModel::SelectCurrent;
+    selectionModel()->setCurrentIndex(index, command);
+    scrollTo(index);
+}
+
+int TRuleTitleList::selectedRow() const
+{
+    const int row = currentRow();
+    return row >= 0 && isRowSelected(row) ? row : -1;
+}
+
+QList<int> TRuleTitleList::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+bool TRuleTitleList::isRowSelected(int row) const
+{
+    return selectionModel()->isSelected(m_pModel->index(row));
+}
+
+void TRuleTitleList::setRowSelected(int row, bool selected)
+{
+    const QModelIndex index = m_pModel->index(row);
+    if (index.isValid())
+        selectionModel()->select(index, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
