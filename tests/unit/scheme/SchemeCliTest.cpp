@@ -14,6 +14,18 @@
 
 #include <sys/resource.h>
 
+// A sanitizer build keeps freed memory in quarantine: no memory bound there.
+#if defined(__SANITIZE_ADDRESS__)
+#define PS_MEMORY_BOUNDS 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PS_MEMORY_BOUNDS 0
+#endif
+#endif
+#ifndef PS_MEMORY_BOUNDS
+#define PS_MEMORY_BOUNDS 1
+#endif
+
 namespace {
 
 struct TRun
@@ -162,7 +174,7 @@ TEST(SchemeCli, WideRangesArePrintedInFullWithBoundedMemory)
     process.start(testsupport::binPath("printer-settings-cli"), {"scheme", schemeFile, "--lang", "EN"});
     ASSERT_TRUE(process.waitForFinished(120000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
-#if !defined(__SANITIZE_ADDRESS__)
+#if PS_MEMORY_BOUNDS
     // Holding the document would take well over 250 MB here; the streamed
     // output needs little more than the program itself.
     rusage usage{};
