@@ -5,31 +5,12 @@
 #include "scheme/SchemeOptions2.h"
 
 #include "base/AppState.h"
-#include "comm/DriverChannel.h"
 #include "comm/Frames.h"
-#include "comm/HexString.h"
 #include "comm/ReplyDecoding.h"
 #include "platform/Trace.h"
+#include "scheme/ItemSetting.h"
 
 #include <algorithm>
-
-namespace {
-
-// Reply capacity of a single-item read through the driver data channel.
-const int kSingleItemReplyCapacity = 64;
-const int kSingleItemIdOffset = 6;
-
-// The record at the fixed offset belongs to the item: same id, when the
-// item is named by one id byte (longer get instructions are not checked).
-bool RecordIsOfItem(const QByteArray &reply, const TSettingItem &item)
-{
-    QByteArray id;
-    if (!HexString::StrideToBytes(item.GetInstruction.trimmed(), id) || id.size() != 1)
-        return true;
-    return reply.size() > kSingleItemIdOffset && reply.at(kSingleItemIdOffset) == id.at(0);
-}
-
-} // namespace
 
 bool TSchemeOptions2::GetPrinterValues_ForPage(int iUSBPrinter, uint8_t byPage)
 {
@@ -99,23 +80,17 @@ bool TSchemeOptions2::GetItemValueFromPrinter(int32_t &iPrinterItemValue, bool &
     bValueRead = false;
     TSettingItem item;
     GetItem(g_byPage, g_iItemIndex, item);
-    QByteArray request;
-    if (!HexString::StrideToBytes(Frames::GetItemFrame(m_Sections, item), request)) {
-        PS_TRACE("GetItemValueFromPrinter: the get frame of item %d is not valid hex", g_iItemIndex);
-        return false;
-    }
-    QByteArray reply;
-    int replyLength = kSingleItemReplyCapacity;
-    if (!DriverExchange(g_strPrinterName, request, replyLength, reply))
-        return false;
-    reply.truncate(replyLength);
     int32_t value = 0;
-    if (Reply::DecodeSingleItemReply(reply, item.nParameterByte, value)
-        && RecordIsOfItem(reply, item)) {
+    switch (ItemSetting::ReadValue(m_Sections, g_strPrinterName, item, value)) {
+    case ItemSetting::TRead::Value:
         iPrinterItemValue = value;
         bValueRead = true;
-    } else {
+        return true;
+    case ItemSetting::TRead::NotReported:
         PS_TRACE("GetItemValueFromPrinter: the reply carries no value of item %d", g_iItemIndex);
+        return true;
+    case ItemSetting::TRead::ChannelFailed:
+        break;
     }
-    return true;
+    return false;
 }

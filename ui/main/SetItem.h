@@ -109,11 +109,11 @@ private:
     void ClearChoice();
     bool PrinterReady(QString &portName);
     bool ChosenIndex(int &index) const;
-    bool BuildSetBytes(int index, QByteArray &bytes) const;
+    bool ChosenValue(int index, int32_t &value) const;
     bool SetChosenValue();
-    // Sends the set bytes and reads the value back; true when the dialog
-    // is to close (a plain item was set).
-    bool WriteValue(const QByteArray &bytes, int index);
+    // Sets the value and reads it back; true when the dialog is to close
+    // (a plain item was set).
+    bool WriteValue(int32_t value, int index);
     bool PrinterBusy();
     // After a group item's set (SetItemGroup.cpp).
     void OpenGroupDialog(const TSettingItem &item, int index);

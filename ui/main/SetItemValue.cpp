@@ -5,12 +5,9 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
-#include "comm/DriverChannel.h"
-#include "comm/Frames.h"
-#include "comm/HexString.h"
-#include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
+#include "scheme/ItemSetting.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/MainViewGeometry.h"
@@ -22,17 +19,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
 
 using namespace SetItemRules;
-
-namespace {
-
-// A set frame travels in a 64-byte request; a longer one is refused.
-constexpr int kMaxSetFrameBytes = 64;
-
-
-} // namespace
 
 void TfrmSetItem::FormShow()
 {
@@ -159,12 +147,11 @@ bool TfrmSetItem::ChosenIndex(int &index) const
     return index >= 0 || CurrentItem().nParameterByte == 3;
 }
 
-// Enter, set and save frames in one write, converted the way the driver
-// data channel takes them.
-bool TfrmSetItem::BuildSetBytes(int index, QByteArray &bytes) const
+// The value of the chosen rule index; a mask item sends its mask.
+bool TfrmSetItem::ChosenValue(int index, int32_t &value) const
 {
-    TSettingItem item = CurrentItem();
-    int32_t value = 0;
+    const TSettingItem item = CurrentItem();
+    value = 0;
     if (item.nParameterByte == 3) {
         value = m_iValueIndex;
     } else if (item.nParameterByte == 1 || item.nParameterByte == 2) {
@@ -172,9 +159,7 @@ bool TfrmSetItem::BuildSetBytes(int index, QByteArray &bytes) const
             return false;
         value = item.RuleValues.ValueAt(index);
     }
-    item.SetInstruction = item.SetInstruction.trimmed();
-    const QString frame = Frames::SetItemFrame(g_SchemeOptions->GlobalInfos(), item, value);
-    return HexString::StrideToBytes(frame, bytes) && bytes.size() <= kMaxSetFrameBytes;
+    return true;
 }
 
 void TfrmSetItem::btnSetClick()
@@ -200,45 +185,46 @@ bool TfrmSetItem::SetChosenValue()
                          MessageBox::Icon::Error, MessageBox::Ok, this);
         return false;
     }
+    int32_t value = 0;
     QByteArray bytes;
-    if (!BuildSetBytes(index, bytes)) {
+    if (!ChosenValue(index, value)
+        || !ItemSetting::BuildSetBytes(g_SchemeOptions->GlobalInfos(), CurrentItem(), value, bytes)) {
         PS_TRACE("set frame of item %d cannot be built", g_iItemIndex);
         MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterFail,
                          MessageBox::Icon::Error, MessageBox::Ok, this);
         return false;
     }
-    return WriteValue(bytes, index);
+    return WriteValue(value, index);
 }
 
-bool TfrmSetItem::WriteValue(const QByteArray &bytes, int index)
+bool TfrmSetItem::WriteValue(int32_t value, int index)
 {
     for (QWidget *control : {static_cast<QWidget *>(pnlTop), static_cast<QWidget *>(btnSet),
                              static_cast<QWidget *>(btnCancel), static_cast<QWidget *>(btnDefault)})
         control->setEnabled(false);
     const TSettingItem item = CurrentItem();
+    // Enter, set and save frames in one write, then SleepBeforeRead and the
+    // read-back, which counts only when it carries the item's own record.
+    const ItemSetting::TSetResult result =
+        ItemSetting::SetValue(g_SchemeOptions->GlobalInfos(), g_strPrinterName, item, value);
     bool closeDialog = false;
-    int replyLength = 0;   // write only
-    QByteArray reply;
-    if (!DriverExchange(g_strPrinterName, bytes, replyLength, reply)) {
+    if (!result.Sent()) {
         MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterFail,
                          MessageBox::Icon::Error, MessageBox::Ok, this);
     } else {
         m_bHasSetPrinter = true;
-        Clock::Sleep(g_SchemeOptions->GlobalInfos().SleepBeforeRead);
-        // Only a read-back that carries the item's value confirms the set.
-        bool valueRead = false;
-        const bool confirmed =
-            g_SchemeOptions->GetItemValueFromPrinter(m_iPrinterItemValue, valueRead) && valueRead;
-        if (!confirmed && !g_SchemeOptions->GlobalInfos().AffirmReadDisable) {
+        if (result.Outcome == ItemSetting::TSet::ReadBackFailed) {
             MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterTimeout,
                              MessageBox::Icon::Error, MessageBox::Ok, this);
         } else {
             // Unconfirmed (the scheme does not ask for confirmation): the
             // dialog keeps showing the value the user chose.
-            if (confirmed)
-                ShowPrinterValue(m_iPrinterItemValue);
-            else
+            if (result.Outcome == ItemSetting::TSet::Unconfirmed) {
                 btnSet->setEnabled(item.iSubGroup >= 1);
+            } else {
+                m_iPrinterItemValue = result.ReadBack;
+                ShowPrinterValue(m_iPrinterItemValue);
+            }
             btnCancel->setText(g_GlobalString.ParametersBtnReturn);
             if (item.iSubGroup <= 0) {
                 MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.SetPrinterSuccessI,
