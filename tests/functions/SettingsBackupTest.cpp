@@ -138,3 +138,21 @@ TEST(SettingsRestore, PlanMatchesByNameAndGetInstruction)
     EXPECT_FALSE(SettingsRestore::ValueAllowed(flags, 0x100000));
     EXPECT_FALSE(SettingsRestore::ValueAllowed(flags, -1));
 }
+
+// A range allows exactly its steps, answered without walking its entries.
+TEST(SettingsRestore, RangeAllowsItsStepsOnly)
+{
+    TSettingItem item;
+    item.nParameterByte = 2;
+    TSerialRuleRange range;
+    range.Min = -10;
+    range.Step = 3;
+    range.Count = 11;   // -10 .. 20
+    item.RuleValues = TTagItemRuleValues::Serial(range);
+    const struct {
+        int32_t value;
+        bool allowed;
+    } cases[] = {{-10, true}, {-7, true}, {20, true}, {-9, false}, {-13, false}, {23, false}, {21, false}};
+    for (const auto &c : cases)
+        EXPECT_EQ(SettingsRestore::ValueAllowed(item, c.value), c.allowed) << c.value;
+}

@@ -38,6 +38,8 @@ int Resolve(TCliItem &target, QTextStream &err)
 
 namespace {
 
+constexpr int kFlagBits = 24;
+
 // A title as given on the command line matches the whole title or its
 // display form without the parenthesised millimetre figure ("0/10 inch").
 bool TitleMatches(const QString &title, const QString &word)
@@ -60,11 +62,15 @@ bool ValueFromWord(const TCliItem &target, const QString &word, int32_t &value)
         return true;
     }
     const TTagItemRuleValues &rules = target.Item.RuleValues;
-    for (qsizetype i = 0; i < rules.RuleTitle.size() && i < rules.RuleValue.size(); ++i) {
-        if (!TitleMatches(rules.RuleTitle.at(i), word))
+    // Titles are formatted one at a time: a range is never expanded. Only
+    // the first 24 titles of a flag item stand for bits.
+    const bool flags = target.Item.nParameterByte == 3;
+    const int titles = flags ? qMin(rules.Count(), kFlagBits) : rules.Count();
+    for (int i = 0; i < titles; ++i) {
+        if (!TitleMatches(rules.TitleAt(i), word))
             continue;
         // A flag item's title stands for its bit (entry k is bit 23 - k).
-        value = target.Item.nParameterByte == 3 ? int32_t(1) << (23 - i) : rules.RuleValue.at(i);
+        value = flags ? int32_t(1) << (kFlagBits - 1 - i) : rules.ValueAt(i);
         return true;
     }
     return false;

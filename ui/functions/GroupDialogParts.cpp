@@ -55,24 +55,27 @@ void PlaceList(QListView *list, const char *listName)
     list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(kListRowHeight));
 }
 
+template<typename TList>
+QFrame *PanelWithList(QWidget *parent, int number, const char *listName, QLabel *&label, TList *&list)
+{
+    QFrame *panel = CreatePanel(parent, number, label);
+    list = new TList(panel);
+    PlaceList(list, listName);
+    return panel;
+}
+
 } // namespace
 
 QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
                         TRuleTitleList *&list)
 {
-    QFrame *panel = CreatePanel(parent, number, label);
-    list = new TRuleTitleList(panel);
-    PlaceList(list, listName);
-    return panel;
+    return PanelWithList(parent, number, listName, label, list);
 }
 
 QFrame *CreateItemPanel(QWidget *parent, int number, const char *listName, QLabel *&label,
                         QListWidget *&list)
 {
-    QFrame *panel = CreatePanel(parent, number, label);
-    list = new QListWidget(panel);
-    PlaceList(list, listName);
-    return panel;
+    return PanelWithList(parent, number, listName, label, list);
 }
 
 QGroupBox *CreateNoteBox(QWidget *parent, QLabel *&lblInfo)
