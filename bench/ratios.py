@@ -8,15 +8,17 @@ import re
 import statistics
 import subprocess
 import sys
+import time
 
 
 def decode(data):
     if data.startswith(b'\xff\xfe'):
         return data.decode('utf-16')
     return data.decode('cp1252', 'replace')
-import time
+
 
 BIN, REPEAT = sys.argv[1], int(sys.argv[2])
+LOAD_BEFORE = os.getloadavg()
 DRIVERS = os.environ['PRINTER_SETTINGS_DRIVER_DIR']
 
 
@@ -79,6 +81,14 @@ def ms_of(b):
     return b['real_time'] * scale
 
 
+def build_type():
+    cache = os.path.join(BIN, '..', 'CMakeCache.txt')
+    for line in open(cache):
+        if line.startswith('CMAKE_BUILD_TYPE:'):
+            return line.split('=', 1)[1].strip()
+    return '?'
+
+
 rows = []
 # Exchange overhead: the program's exchange (worker thread, wait, read
 # statistics written) against the bare port-library round trip.
@@ -88,7 +98,7 @@ ours = ms_of(next(v for k, v in ex.items() if k.startswith('BM_TRWPrinterExchang
 rows.append(('exchange overhead (stats on)', '%.2f ms' % (ours - bare), 'bare round trip %.2f ms' % bare,
              '%.2f ms beyond' % (ours - bare), '<= 1 ms'))
 
-core = median_ms([os.path.join(BIN, 'bench-bare-start'), 'core'])
+core = median_ms([os.path.join(BIN, 'bench-bare-core')])
 cli = median_ms([os.path.join(BIN, 'printer-settings-cli'), 'message', 'HintTitle'])
 rows.append(('CLI start (message)', '%.1f ms' % cli, 'bare QCoreApplication %.1f ms' % core,
              '%.2fx' % (cli / core), '<= 1.2x'))
@@ -100,7 +110,9 @@ rows.append(('run mode 101 (RV-218)', '%.1f ms' % mode101, 'QApplication + page 
              '%.2fx' % (mode101 / gui_ex), '<= 1.3x'))
 
 gui = median_ms([os.path.join(BIN, 'bench-bare-start'), 'gui'])
-rows.append(('bare Qt window shown', '%.1f ms' % gui, '', '', ''))
+main_view = median_ms([os.path.join(BIN, 'bench-main-view'), 'BenchRV218'])
+rows.append(('main view first paint (RV-218)', '%.1f ms' % main_view, 'bare Qt window painted %.1f ms' % gui,
+             '%.2fx' % (main_view / gui), ''))
 
 load = google_bench('bench_scheme_load', 'BM_LoadSyntheticScheme/255|BM_ReadSyntheticScheme')
 load_mb = next(v for k, v in load.items() if k.startswith('BM_LoadSyntheticScheme'))['bytes_per_second'] / 1e6
@@ -109,12 +121,20 @@ rows.append(('scheme load (6 x 255 items)', '%.0f MB/s' % load_mb, 'reading the 
              '%.3fx' % (load_mb / read_mb), '>= 50 MB/s'))
 
 rss = peak_rss_mb([os.path.join(BIN, 'printer-settings'), 'BenchRV218', '101'])
-rows.append(('run mode 101 peak RSS (RV-218)', '%.0f MB' % rss, '', '', ''))
+bare_rss = peak_rss_mb([os.path.join(BIN, 'bench-bare-start'), 'gui'])
+rows.append(('run mode 101 peak RSS (RV-218)', '%.0f MB' % rss, 'bare Qt window %.0f MB' % bare_rss,
+             '%.2fx' % (rss / bare_rss), ''))
+view_rss = peak_rss_mb([os.path.join(BIN, 'bench-main-view'), 'BenchRV218'])
+rows.append(('main view peak RSS (RV-218)', '%.0f MB' % view_rss, 'bare Qt window %.0f MB' % bare_rss,
+             '%.2fx' % (view_rss / bare_rss), ''))
 wide_ms = median_ms([os.path.join(BIN, 'printer-settings'), 'BenchWide', '101'])
 wide_rss = peak_rss_mb([os.path.join(BIN, 'printer-settings'), 'BenchWide', '101'])
 rows.append(('run mode 101, 255 x 65,536 values', '%.0f ms, %.0f MB' % (wide_ms, wide_rss), '', '',
              '< 500 ms, < 100 MB'))
 
+print('%s, %s build, %d cores, load average %.1f before / %.1f after, medians of %d runs' % (
+    time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime()), build_type(), os.cpu_count(), LOAD_BEFORE[0],
+    os.getloadavg()[0], REPEAT))
 widths = [max(len(r[i]) for r in rows + [('what', 'ours', 'yardstick', 'ratio', 'target')]) for i in range(5)]
 for r in [('what', 'ours', 'yardstick', 'ratio', 'target')] + rows:
     print('  '.join(c.ljust(w) for c, w in zip(r, widths)))

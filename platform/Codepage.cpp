@@ -108,8 +108,7 @@ QString Utf16LeToString(const QByteArray &bytes)
     QString text(units, Qt::Uninitialized);
     const uchar *src = reinterpret_cast<const uchar *>(bytes.constData());
     char16_t *dst = reinterpret_cast<char16_t *>(text.data());
-    for (qsizetype i = 0; i < units; ++i)
-        dst[i] = qFromLittleEndian<quint16>(src + 2 * i);
+    qFromLittleEndian<quint16>(src, units, dst);   // a plain copy on little-endian machines
     return text;
 }
 

@@ -9,26 +9,31 @@ QStringList SplitCommaText(const QString &text)
     while (p < n && isBlank(p))
         ++p;
     while (p < n) {
-        QString token;
         if (text[p] == QLatin1Char('"')) {
-            ++p;
+            // Runs between doubled quotes are copied whole, not char by char.
+            QString token;
+            qsizetype run = ++p;
             while (p < n) {
-                if (text[p] == QLatin1Char('"')) {
-                    if (p + 1 < n && text[p + 1] == QLatin1Char('"')) {
-                        token += QLatin1Char('"');
-                        p += 2;
-                        continue;
-                    }
+                if (text[p] != QLatin1Char('"')) {
                     ++p;
-                    break;
+                    continue;
                 }
-                token += text[p++];
+                token.append(text.constData() + run, p - run);
+                const bool doubled = p + 1 < n && text[p + 1] == QLatin1Char('"');
+                p += doubled ? 2 : 1;
+                run = doubled ? p - 1 : -1;   // a doubled quote keeps one quote
+                if (!doubled)
+                    break;
             }
+            if (run >= 0)
+                token.append(text.constData() + run, p - run);   // no closing quote
+            tokens.append(token);
         } else {
+            const qsizetype start = p;
             while (p < n && !isBlank(p) && text[p] != QLatin1Char(','))
-                token += text[p++];
+                ++p;
+            tokens.append(p > start ? text.sliced(start, p - start) : QString());
         }
-        tokens.append(token);
         while (p < n && isBlank(p))
             ++p;
         if (p < n && text[p] == QLatin1Char(',')) {

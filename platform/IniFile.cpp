@@ -12,18 +12,73 @@
 
 namespace {
 
+// A stretch of the file's text: names and values are kept as positions in
+// the one decoded text, not as strings of their own, so that loading a
+// large scheme costs one allocation for the text and a few for the index.
+struct TSpan
+{
+    qsizetype Start = 0;
+    qsizetype Length = 0;
+};
+
 struct TIniEntry
 {
-    QString Key;
-    QString Value;
+    TSpan Key;
+    TSpan Value;
+    qsizetype NextSameHash = -1;   // next key of the section with the same hash
 };
 
 struct TIniSection
 {
-    QString Name;
-    QList<TIniEntry> Entries;            // first occurrence of each key, file order
-    QHash<QString, qsizetype> KeyIndex;  // case-folded key -> entry
+    TSpan Name;
+    qsizetype FirstEntry = 0;      // entries of a section are contiguous
+    qsizetype EntryCount = 0;
+    qsizetype NextSameHash = -1;   // next section with the same hash
 };
+
+// Hash of the case-folded name, computed without building the folded
+// string. Names equal under a case-insensitive comparison hash equally.
+size_t FoldedHash(QStringView name, size_t seed)
+{
+    size_t hash = seed ^ 0xcbf29ce484222325ull;
+    const qsizetype size = name.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        char32_t c = name[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z')
+                c += u'a' - u'A';
+        } else {
+            if (QChar::isHighSurrogate(c) && i + 1 < size && name[i + 1].isLowSurrogate())
+                c = QChar::surrogateToUcs4(char16_t(c), name[++i].unicode());
+            c = QChar::toCaseFolded(c);
+        }
+        hash = (hash ^ c) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// Case-insensitive equality; plain ASCII names, nearly all of them, are
+// compared here, anything else by Qt's comparison.
+bool SameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        if (x >= u'A' && x <= u'Z')
+            x += u'a' - u'A';
+        if (y >= u'A' && y <= u'Z')
+            y += u'a' - u'A';
+        if (x != y)
+            return false;
+    }
+    return true;
+}
 
 // Reads a regular file whole; false when it is missing or unreadable.
 bool ReadWholeFile(const QString &fileName, QByteArray &bytes)
@@ -44,60 +99,111 @@ struct TIniFile::Impl
 {
     QString FileName;
     bool Existed = false;
+    QString Text;                       // the decoded file; spans point into it
     QList<TIniSection> Sections;        // first occurrence of each section
-    QHash<QString, qsizetype> SectionIndex;
+    QList<TIniEntry> Entries;           // first occurrence of each key, file order
+    // Chains of names by the hash of their folded form, each head stored as
+    // index + 1: folded-name hash -> section, (section, folded key) -> entry.
+    QHash<size_t, qsizetype> SectionHeads;
+    QHash<size_t, qsizetype> EntryHeads;
 
     void Load(const QByteArray &bytes);
-    void Index(QStringView text);
+    void Index(QString text);
+    QStringView View(TSpan span) const { return QStringView(Text).sliced(span.Start, span.Length); }
+    TSpan SpanOf(QStringView part) const { return {qsizetype(part.data() - Text.constData()), part.size()}; }
+    qsizetype FindSectionIndex(QStringView name, size_t hash) const;
+    qsizetype FindEntryIndex(qsizetype section, QStringView key, size_t hash) const;
     const TIniEntry *Find(const QString &section, const QString &key) const;
     const TIniSection *FindSection(const QString &section) const;
+    QString ValueOf(const TIniEntry &entry) const { return View(entry.Value).toString(); }
 };
 
 void TIniFile::Impl::Load(const QByteArray &bytes) { Index(Codepage::DecodeText(bytes)); }
 
-// One pass over the text: sections and keys go into hash indexes under
+qsizetype TIniFile::Impl::FindSectionIndex(QStringView name, size_t hash) const
+{
+    const auto head = SectionHeads.constFind(hash);
+    for (qsizetype i = head == SectionHeads.constEnd() ? -1 : head.value() - 1; i >= 0;
+         i = Sections.at(i).NextSameHash) {
+        if (SameName(View(Sections.at(i).Name), name))
+            return i;
+    }
+    return -1;
+}
+
+qsizetype TIniFile::Impl::FindEntryIndex(qsizetype section, QStringView key, size_t hash) const
+{
+    const auto head = EntryHeads.constFind(hash);
+    for (qsizetype i = head == EntryHeads.constEnd() ? -1 : head.value() - 1; i >= 0;
+         i = Entries.at(i).NextSameHash) {
+        const TIniSection &owner = Sections.at(section);
+        const bool inSection = i >= owner.FirstEntry && i < owner.FirstEntry + owner.EntryCount;
+        if (inSection && SameName(View(Entries.at(i).Key), key))
+            return i;
+    }
+    return -1;
+}
+
+// One pass over the text: sections and keys are indexed under the hash of
 // their case-folded names. Of two equal sections or keys the first counts,
 // so later ones are skipped.
-void TIniFile::Impl::Index(QStringView text)
+void TIniFile::Impl::Index(QString text)
 {
+    Text = std::move(text);
     Sections.clear();
-    SectionIndex.clear();
+    Entries.clear();
+    SectionHeads.clear();
+    EntryHeads.clear();
+    // Equal names are never indexed twice, so a chain only links different
+    // names of equal hash and its order does not matter.
+    auto link = [](QHash<size_t, qsizetype> &heads, size_t hash, qsizetype index) {
+        qsizetype &head = heads[hash];   // index + 1; 0 for a new chain
+        const qsizetype next = head - 1;
+        head = index + 1;
+        return next;
+    };
     qsizetype current = -1;
-    IniText::ForEachLine(text, [&](QStringView line) {
+    size_t currentHash = 0;
+    IniText::ForEachLine(Text, [&](QStringView line) {
         const IniText::TLine parsed = IniText::ParseLine(line);
         if (parsed.Kind == IniText::TLineKind::Section) {
-            const QString folded = IniText::FoldName(parsed.Name);
-            if (SectionIndex.contains(folded)) {
+            const size_t hash = FoldedHash(parsed.Name, 0);
+            if (FindSectionIndex(parsed.Name, hash) >= 0) {
                 current = -1;
                 return;
             }
             current = Sections.size();
-            SectionIndex.insert(folded, current);
-            Sections.append(TIniSection{parsed.Name.toString(), {}, {}});
+            currentHash = hash;
+            Sections.append(TIniSection{SpanOf(parsed.Name), Entries.size(), 0,
+                                        link(SectionHeads, hash, current)});
         } else if (parsed.Kind == IniText::TLineKind::Entry && current >= 0) {
-            TIniSection &section = Sections[current];
-            const QString folded = IniText::FoldName(parsed.Name);
-            if (section.KeyIndex.contains(folded))
+            const size_t hash = FoldedHash(parsed.Name, currentHash);
+            if (FindEntryIndex(current, parsed.Name, hash) >= 0)
                 return;
-            section.KeyIndex.insert(folded, section.Entries.size());
-            section.Entries.append(TIniEntry{parsed.Name.toString(), parsed.Value.toString()});
+            Entries.append(TIniEntry{SpanOf(parsed.Name), SpanOf(parsed.Value),
+                                     link(EntryHeads, hash, Entries.size())});
+            ++Sections[current].EntryCount;
         }
     });
 }
 
 const TIniSection *TIniFile::Impl::FindSection(const QString &section) const
 {
-    const auto it = SectionIndex.constFind(IniText::FoldName(section));
-    return it == SectionIndex.constEnd() ? nullptr : &Sections.at(it.value());
+    const QStringView name = IniText::TrimBlanks(section);
+    const qsizetype index = FindSectionIndex(name, FoldedHash(name, 0));
+    return index < 0 ? nullptr : &Sections.at(index);
 }
 
 const TIniEntry *TIniFile::Impl::Find(const QString &section, const QString &key) const
 {
-    const TIniSection *found = FindSection(section);
-    if (!found)
+    const QStringView sectionName = IniText::TrimBlanks(section);
+    const size_t sectionHash = FoldedHash(sectionName, 0);
+    const qsizetype owner = FindSectionIndex(sectionName, sectionHash);
+    if (owner < 0)
         return nullptr;
-    const auto it = found->KeyIndex.constFind(IniText::FoldName(key));
-    return it == found->KeyIndex.constEnd() ? nullptr : &found->Entries.at(it.value());
+    const QStringView keyName = IniText::TrimBlanks(key);
+    const qsizetype index = FindEntryIndex(owner, keyName, FoldedHash(keyName, sectionHash));
+    return index < 0 ? nullptr : &Entries.at(index);
 }
 
 TIniFile::TIniFile() : d(std::make_unique<Impl>()) {}
@@ -141,7 +247,7 @@ QStringList TIniFile::ReadSections() const
     QStringList names;
     names.reserve(d->Sections.size());
     for (const TIniSection &section : d->Sections)
-        names.append(section.Name);
+        names.append(d->View(section.Name).toString());
     return names;
 }
 
@@ -149,9 +255,9 @@ QStringList TIniFile::ReadSection(const QString &section) const
 {
     QStringList keys;
     if (const TIniSection *found = d->FindSection(section)) {
-        keys.reserve(found->Entries.size());
-        for (const TIniEntry &entry : found->Entries)
-            keys.append(entry.Key);
+        keys.reserve(found->EntryCount);
+        for (qsizetype i = 0; i < found->EntryCount; ++i)
+            keys.append(d->View(d->Entries.at(found->FirstEntry + i).Key).toString());
     }
     return keys;
 }
@@ -159,14 +265,14 @@ QStringList TIniFile::ReadSection(const QString &section) const
 QString TIniFile::ReadString(const QString &section, const QString &key, const QString &def) const
 {
     const TIniEntry *entry = d->Find(section, key);
-    return entry ? entry->Value : def;
+    return entry ? d->ValueOf(*entry) : def;
 }
 
 int TIniFile::ReadInteger(const QString &section, const QString &key, int def) const
 {
     const TIniEntry *entry = d->Find(section, key);
     int value = 0;
-    return entry && IniText::ParseInteger(entry->Value, value) ? value : def;
+    return entry && IniText::ParseInteger(d->View(entry->Value), value) ? value : def;
 }
 
 bool TIniFile::ReadBool(const QString &section, const QString &key, bool def) const
@@ -178,7 +284,7 @@ double TIniFile::ReadDateTime(const QString &section, const QString &key, double
 {
     const TIniEntry *entry = d->Find(section, key);
     double value = 0;
-    return entry && DateTimeValue::ParseLocaleText(entry->Value, value) ? value : def;
+    return entry && DateTimeValue::ParseLocaleText(d->ValueOf(*entry), value) ? value : def;
 }
 
 bool TIniFile::WriteInteger(const QString &section, const QString &key, int value)
@@ -224,6 +330,6 @@ bool TIniFile::WriteValues(const QString &section, const QList<QPair<QString, QS
         return false;
 
     d->Existed = true;
-    d->Index(newText);
+    d->Index(std::move(newText));
     return true;
 }

@@ -45,22 +45,31 @@ QString FoldName(QStringView name);
 bool ParseInteger(QStringView text, int &value);
 
 // Calls f(QStringView line) for every line; CR LF, LF and CR end a line.
+// Line ends are found with Qt's vectorised character search: the next LF
+// once per LF, and a CR only within the line before it.
 template <typename F>
 void ForEachLine(QStringView text, F &&f)
 {
     const qsizetype size = text.size();
     qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\n' && c != u'\r')
+    qsizetype lf = -1;
+    while (start < size) {
+        if (lf < start) {
+            lf = text.indexOf(u'\n', start);
+            if (lf < 0)
+                lf = size;
+        }
+        const qsizetype cr = text.sliced(start, lf - start).indexOf(u'\r');
+        if (cr < 0) {
+            f(text.sliced(start, lf - start));
+            start = lf + 1;
             continue;
-        f(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+        }
+        f(text.sliced(start, cr));
+        start += cr + 1;
+        if (start == lf)   // CR LF
+            ++start;
     }
-    if (start < size)
-        f(text.sliced(start));
 }
 
 // Names a writer may put into a file without changing its structure.

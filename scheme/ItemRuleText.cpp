@@ -31,16 +31,22 @@ QStringList SplitRuleEntries(const QString &ruleString)
 
 QString NormalizePiece(const QString &text)
 {
-    QString piece = text;
+    // "^" and "`" become a blank and a tab, so they are trimmed like them;
+    // the replacing is done on the trimmed piece only.
+    auto isTrimmed = [&](qsizetype i) {
+        const char16_t c = text.at(i).unicode();
+        return c <= 0x20 || c == u'^' || c == u'`';
+    };
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isTrimmed(first))
+        ++first;
+    while (last > first && isTrimmed(last - 1))
+        --last;
+    QString piece = text.mid(first, last - first);
     piece.replace(QLatin1Char('^'), QLatin1Char(' '));
     piece.replace(QLatin1Char('`'), QLatin1Char('\t'));
-    qsizetype first = 0;
-    qsizetype last = piece.size();
-    while (first < last && piece.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && piece.at(last - 1).unicode() <= 0x20)
-        --last;
-    return piece.mid(first, last - first);
+    return piece;
 }
 
 bool ParseRuleInteger(const QString &text, int32_t &value)

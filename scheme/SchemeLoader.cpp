@@ -183,27 +183,29 @@ ArrSettingItems TSchemeOptions2::ReadItemList(const TIniFile &ini, const QString
 TSettingItem TSchemeOptions2::ReadItem(const TIniFile &ini, const QString &section,
                                        bool withExplain) const
 {
-    auto str = [&](const char *key) { return ini.ReadString(section, QLatin1String(key), QString()); };
-    auto text = [&](const char *key) {
-        return ini.ReadString(section, QLatin1String(key) + m_strLangStrTail, QString());
+    // Keys are literals (no string built per look-up); localized keys get
+    // the language suffix.
+    auto str = [&](const QString &key) { return ini.ReadString(section, key, QString()); };
+    auto text = [&](const QString &key) {
+        return ini.ReadString(section, key + m_strLangStrTail, QString());
     };
-    auto num = [&](const char *key, int def) { return ini.ReadInteger(section, QLatin1String(key), def); };
+    auto num = [&](const QString &key, int def) { return ini.ReadInteger(section, key, def); };
 
     TSettingItem item;
-    item.TaskIndex = num("TaskIndex", 0);
-    item.Name = str("Name");
-    item.Icon = str("Icon");
-    item.Title = text("Title");
-    item.Note = text("Note");
+    item.TaskIndex = num(QStringLiteral("TaskIndex"), 0);
+    item.Name = str(QStringLiteral("Name"));
+    item.Icon = str(QStringLiteral("Icon"));
+    item.Title = text(QStringLiteral("Title"));
+    item.Note = text(QStringLiteral("Note"));
     if (withExplain)
-        item.Explain = text("Explain");
-    item.GetInstruction = str("GetInstruction");
-    item.SetInstruction = str("SetInstruction");
-    item.nParameterByte = uint32_t(num("ParameterCount", 1));
-    item.RuleType = str("RuleType");
-    item.RuleString = text("Rule");
-    item.ValueDefault = num("Default", 0);
-    item.iSubGroup = num("SubGroup", 0);
+        item.Explain = text(QStringLiteral("Explain"));
+    item.GetInstruction = str(QStringLiteral("GetInstruction"));
+    item.SetInstruction = str(QStringLiteral("SetInstruction"));
+    item.nParameterByte = uint32_t(num(QStringLiteral("ParameterCount"), 1));
+    item.RuleType = str(QStringLiteral("RuleType"));
+    item.RuleString = text(QStringLiteral("Rule"));
+    item.ValueDefault = num(QStringLiteral("Default"), 0);
+    item.iSubGroup = num(QStringLiteral("SubGroup"), 0);
     item.ValueCurrent = item.ValueDefault;
     ItemRules::ParseItemRule(item);
     return item;

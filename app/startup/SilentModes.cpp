@@ -1,6 +1,6 @@
 // Step 14 of start-up for the silent run modes: the values export (101)
-// and the menu refresh (102). No window is shown; the about window is the
-// main window and the owner of the error boxes. Also how boxes are shown
+// and the menu refresh (102). No window is shown; the about window, made
+// when a box needs it, is the owner of the error boxes. Also how boxes are shown
 // when the silent modes run without a display.
 
 #include "app/startup/SilentModes.h"
@@ -42,9 +42,12 @@ void ReportMessageBoxesWithoutDisplay()
     });
 }
 
+// The silent modes create no widget unless a box needs its owner (the
+// about window, made by AboutWindow() on first use): a widget loads the
+// font set-up, and Qt's font database, once made, reads the whole font
+// configuration again when the application ends, some 30 ms.
 void RunExportMode(TStartup &startup)
 {
-    AboutWindow();
     if (g_SchemeOptions)
         startup.SetJobDone(g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport));
     startup.RequestTermination();
@@ -55,7 +58,6 @@ void RunMenuRefreshMode(TStartup &startup)
     const int version = g_SchemeOptions ? g_SchemeOptions->GlobalInfos().MenuVersion : 0;
     if (version == 0)
         PS_TRACE("出現嚴重錯誤，2版菜單不需要從打印機讀取！");
-    AboutWindow();
     startup.RequestTermination();
     if (!g_bMenuDownloaded && version == 1) {
         InstallMenuDownloadWaiting();

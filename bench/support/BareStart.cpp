@@ -1,16 +1,16 @@
-// The yardsticks of bench/run: what a bare Qt program costs to start.
-//   bench-bare-start core                 QCoreApplication, then exit
-//   bench-bare-start gui                  QApplication, one window painted, exit
+// The yardsticks of bench/run: what a bare Qt program costs to start (the
+// bare QCoreApplication program is bench-bare-core, linked to Qt Core only).
+//   bench-bare-start gui                  QApplication, one window shown, exit at
+//                                         its first paint
 //   bench-bare-start gui-exchange HEX     QApplication, then one write of the
 //                                         frame HEX to USB printer 1 and one
 //                                         read of its reply, then exit
 
+#include "bench/support/FirstPaint.h"
 #include "comm/PortLibrary.h"
 
 #include <QApplication>
 #include <QByteArray>
-#include <QCoreApplication>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -43,17 +43,13 @@ int PageExchange(const QByteArray &hex, int sleepBeforeReadMs)
 
 int main(int argc, char **argv)
 {
-    const char *mode = argc > 1 ? argv[1] : "core";
-    if (std::strcmp(mode, "core") == 0) {
-        QCoreApplication app(argc, argv);
-        return 0;
-    }
+    const char *mode = argc > 1 ? argv[1] : "gui";
     QApplication app(argc, argv);
     if (std::strcmp(mode, "gui-exchange") == 0 && argc > 2)
         return PageExchange(QByteArray(argv[2]), argc > 3 ? std::atoi(argv[3]) : 0);
+    FirstPaint::QuitOnFirstPaint();
     QWidget window;
     window.resize(640, 480);
     window.show();
-    QTimer::singleShot(0, &app, &QCoreApplication::quit);
     return app.exec();
 }
