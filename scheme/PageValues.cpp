@@ -18,8 +18,7 @@ bool TSchemeOptions2::GetPrinterValues_ForPage(int iUSBPrinter, uint8_t byPage)
     if (!items)
         return false;
     // Nothing from before this read may pass for the printer's value.
-    for (TSettingItem &item : *items)
-        item.ValueCurrent = kNotReadMarker;
+    items->EditAll([](TSettingItem &item) { item.ValueCurrent = kNotReadMarker; });
     QString frame;
     if (!Frames::GetPageFrame(m_Sections, *items, frame)) {
         // The count byte of a page get names at most 255 items; a longer
@@ -60,12 +59,12 @@ void TSchemeOptions2::SetAllCurrentValues_ForPage(const QByteArray &buf, int nBu
     if (!items)
         return;
     const QVector<PageValues::TItemAnswer> answers = PageValues::ParsePageAnswer(buf, length, *items);
-    for (TSettingItem &item : *items) {
+    items->EditAll([&answers](TSettingItem &item) {
         int32_t value = kNotReadMarker;
         if (!PageValues::FindAnswer(answers, item.GetInstruction, value))
             value = kNotReadMarker;
         item.ValueCurrent = value;
-    }
+    });
     PS_TRACE("SetAllCurrentValues_ForPage");
 }
 

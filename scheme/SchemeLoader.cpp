@@ -26,7 +26,7 @@ constexpr int kMaxItemCount = 65535;
 
 const QString kGlobal = QStringLiteral("GlobalSettings");
 
-struct TItemList
+struct TListSource
 {
     ArrSettingItems TSchemeOptions2::*Items;
     const char *Header;
@@ -150,7 +150,7 @@ void TSchemeOptions2::LoadSettings(const TIniFile *ini)
     ReadPageEntry(*ini, QStringLiteral("BaseItem00"), 0);
     ReadPageEntry(*ini, QStringLiteral("BaseItem99"), 99);
 
-    static const TItemList kLists[] = {
+    static const TListSource kLists[] = {
         {&TSchemeOptions2::m_BaseItems, "BaseSection", "BaseItem%.2d", false},
         {&TSchemeOptions2::m_AdvanceItems, "AdvanceSection", "AdvanceItem%.2d", false},
         {&TSchemeOptions2::m_Maintenance, "MaintenanceSection", "MaintenanceItem%.2d", true},
@@ -158,7 +158,7 @@ void TSchemeOptions2::LoadSettings(const TIniFile *ini)
         {&TSchemeOptions2::m_CustomItems2, "SubGroup02", "SubGroup02Item%.2d", false},
         {&TSchemeOptions2::m_CustomItems64, "SubGroup64", "SubGroup64Item%.2d", false},
     };
-    for (const TItemList &list : kLists)
+    for (const TListSource &list : kLists)
         this->*list.Items = ReadItemList(*ini, QLatin1String(list.Header),
                                          QLatin1String(list.ItemPattern), list.WithExplain);
 }
@@ -173,10 +173,18 @@ ArrSettingItems TSchemeOptions2::ReadItemList(const TIniFile &ini, const QString
     if (count < declared)
         PS_TRACE("%s: ItemCount %d cut to %d", qPrintable(headerSection), declared, count);
     const QByteArray pattern = itemPattern.toLatin1();
+    // An item without a section of its own is the item of an empty section;
+    // the list keeps it once, however many such items it declares.
     ArrSettingItems items;
-    items.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        items.append(ReadItem(ini, QString::asprintf(pattern.constData(), n), withExplain));
+    static const TIniFile kNoSections = TIniFile::FromBytes(QByteArray());
+    items.SetDefaultItem(ReadItem(kNoSections, QStringLiteral("Item"), withExplain));
+    for (int n = 1; n <= count; ++n) {
+        const QString section = QString::asprintf(pattern.constData(), n);
+        if (ini.SectionExists(section))
+            items.append(ReadItem(ini, section, withExplain));
+        else
+            items.AppendDefault(1);
+    }
     return items;
 }
 

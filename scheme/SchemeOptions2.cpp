@@ -54,7 +54,7 @@ void TSchemeOptions2::SetItem_ValueCurrent(uint8_t page, int32_t index, int32_t 
 {
     ArrSettingItems *list = ItemList(page);
     if (list && index >= 0 && index < list->size())
-        (*list)[index].ValueCurrent = value;
+        list->Edit(index).ValueCurrent = value;
 }
 
 void TSchemeOptions2::SetAffirmReadDisableStatus(bool affirmReadDisable)

@@ -4,6 +4,7 @@
 #include "EmulatorTestSupport.h"
 
 #include "portlib/zid_ir.h"
+#include "tests/support/Sanitizer.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -354,6 +355,8 @@ TEST_F(UsbPathsTogetherTest, PortNamesAreTheUrisOfCupsUsbBackend)
 {
     if (!QFile::exists("/usr/lib/cups/backend/usb"))
         GTEST_SKIP() << "CUPS's usb backend is not installed";
+    if (testsupport::kAddressSanitizer)
+        GTEST_SKIP() << "the fake libusb of this build cannot be preloaded into CUPS's backend";
     struct TCase { const char *deviceId, *serial; };
     const TCase cases[] = {
         {"MFG:Quillory;MDL:RV-218;SN:in-the-id;", "USB-7"},

@@ -1,6 +1,7 @@
 // "printer-settings-cli scheme": the JSON it prints, its notices on stderr
 // and its exit codes.
 
+#include "tests/support/Sanitizer.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QJsonArray>
@@ -15,16 +16,7 @@
 #include <sys/resource.h>
 
 // A sanitizer build keeps freed memory in quarantine: no memory bound there.
-#if defined(__SANITIZE_ADDRESS__)
-#define PS_MEMORY_BOUNDS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PS_MEMORY_BOUNDS 0
-#endif
-#endif
-#ifndef PS_MEMORY_BOUNDS
-#define PS_MEMORY_BOUNDS 1
-#endif
+#define PS_MEMORY_BOUNDS (!PS_ADDRESS_SANITIZER)
 
 namespace {
 

@@ -70,3 +70,48 @@ TEST(WideScheme, PageOfMoreThan255ItemsIsRefusedWithoutSending)
 }
 
 } // namespace
+
+namespace {
+
+// A few bytes that declare 65,535 items and describe two of them.
+TEST(WideScheme, DeclaredItemsWithoutSectionsCostNothing)
+{
+    schemetest::TLanguageGuard english{plEN};
+    TSchemeOptions2 scheme;
+    const TIniFile ini = TIniFile::FromBytes("[BaseSection]\r\nItemCount=65535\r\n"
+                                             "[BaseItem02]\r\nGetInstruction=51\r\nDefault=7\r\n"
+                                             "[BaseItem65535]\r\nGetInstruction=52\r\n");
+    scheme.LoadSettings(&ini);
+    ASSERT_EQ(scheme.GetItemLength(PageCode::Base), 65535);
+
+    TSettingItem described;
+    scheme.GetItem(PageCode::Base, 1, described);
+    EXPECT_EQ(described.GetInstruction, "51");
+    EXPECT_EQ(described.ValueCurrent, 7);
+    scheme.GetItem(PageCode::Base, 65534, described);
+    EXPECT_EQ(described.GetInstruction, "52");
+
+    // Every other item is the item of an empty section.
+    TSettingItem empty;
+    scheme.GetItem(PageCode::Base, 0, empty);
+    EXPECT_TRUE(empty.GetInstruction.isEmpty());
+    EXPECT_EQ(empty.nParameterByte, 1u);
+
+    // A value set on one of them stays that item's own.
+    scheme.SetItem_ValueCurrent(PageCode::Base, 40000, 3);
+    TSettingItem changed;
+    scheme.GetItem(PageCode::Base, 40000, changed);
+    EXPECT_EQ(changed.ValueCurrent, 3);
+    scheme.GetItem(PageCode::Base, 40001, empty);
+    EXPECT_EQ(empty.ValueCurrent, 0);
+
+    // A page read that is refused marks all of them not read.
+    EXPECT_FALSE(scheme.GetPrinterValues_ForPage(0, PageCode::Base));
+    for (int32_t index : {0, 1, 40000, 65534}) {
+        TSettingItem item;
+        scheme.GetItem(PageCode::Base, index, item);
+        EXPECT_EQ(item.ValueCurrent, kNotReadMarker) << index;
+    }
+}
+
+} // namespace
