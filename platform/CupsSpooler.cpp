@@ -1,12 +1,11 @@
 #include "platform/CupsSpooler.h"
 
+#include "platform/CupsLibrary.h"
 #include "platform/InstallPaths.h"
 
 #include "platform/Trace.h"
 
 #include <QtGlobal>
-
-#include <cups/cups.h>
 
 #include <sys/socket.h>
 
@@ -15,6 +14,9 @@
 
 namespace {
 
+// Only called where a connection exists, so the library is loaded.
+const CupsLibrary::TApi &Cups() { return *CupsLibrary::Api(); }
+
 // A server that does not answer must not freeze the caller for long.
 constexpr int kConnectTimeoutMs = 5000;
 constexpr double kReplyTimeoutSeconds = 10.0;
@@ -22,25 +24,28 @@ constexpr qsizetype kWriteChunk = 64 * 1024;
 
 struct THttpCloser
 {
-    void operator()(http_t *http) const { httpClose(http); }
+    void operator()(http_t *http) const { Cups().httpClose(http); }
 };
 using THttp = std::unique_ptr<http_t, THttpCloser>;
 
 struct TDestFreer
 {
-    void operator()(cups_dest_t *dest) const { cupsFreeDests(1, dest); }
+    void operator()(cups_dest_t *dest) const { Cups().cupsFreeDests(1, dest); }
 };
 using TDest = std::unique_ptr<cups_dest_t, TDestFreer>;
 
 THttp ConnectToServer()
 {
-    THttp http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                            1, kConnectTimeoutMs, nullptr));
+    if (!CupsLibrary::Api())
+        return nullptr;
+    const CupsLibrary::TApi &cups = Cups();
+    THttp http(cups.httpConnect2(cups.cupsServer(), cups.ippPort(), nullptr, AF_UNSPEC,
+                                 cups.cupsEncryption(), 1, kConnectTimeoutMs, nullptr));
     if (!http) {
-        PS_TRACE("CUPS: no connection to %s:%d", cupsServer(), ippPort());
+        PS_TRACE("CUPS: no connection to %s:%d", cups.cupsServer(), cups.ippPort());
         return http;
     }
-    httpSetTimeout(http.get(), kReplyTimeoutSeconds, nullptr, nullptr);
+    cups.httpSetTimeout(http.get(), kReplyTimeoutSeconds, nullptr, nullptr);
     return http;
 }
 
@@ -53,16 +58,16 @@ TDest FindDest(const QString &printerName)
     THttp http = ConnectToServer();
     if (!http)
         return nullptr;
-    TDest dest(cupsGetNamedDest(http.get(), printerName.toUtf8().constData(), nullptr));
+    TDest dest(Cups().cupsGetNamedDest(http.get(), printerName.toUtf8().constData(), nullptr));
     if (!dest)
         PS_TRACE("CUPS: printer \"%s\" not found: %s", qUtf8Printable(printerName),
-                 cupsLastErrorString());
+                 Cups().cupsLastErrorString());
     return dest;
 }
 
 QString DestOption(const cups_dest_t *dest, const char *name)
 {
-    return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
+    return QString::fromUtf8(Cups().cupsGetOption(name, dest->num_options, dest->options));
 }
 
 bool IsSuccess(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -72,14 +77,14 @@ void CancelJob(const QByteArray &printer, int jobId)
     // The failed job's connection may be unusable; cancel over a new one.
     THttp http = ConnectToServer();
     if (http)
-        cupsCancelJob2(http.get(), printer.constData(), jobId, 0);
+        Cups().cupsCancelJob2(http.get(), printer.constData(), jobId, 0);
 }
 
 bool WriteDocument(http_t *http, const QByteArray &data)
 {
     for (qsizetype offset = 0; offset < data.size(); offset += kWriteChunk) {
         const qsizetype count = std::min(kWriteChunk, data.size() - offset);
-        if (cupsWriteRequestData(http, data.constData() + offset, size_t(count))
+        if (Cups().cupsWriteRequestData(http, data.constData() + offset, size_t(count))
             != HTTP_STATUS_CONTINUE)
             return false;
     }
@@ -124,14 +129,14 @@ int TCupsSpooler::ActiveJobCount(const QString &printerName, int limit)
     if (!http)
         return -1;
     cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(http.get(), &jobs, printerName.toUtf8().constData(), 0,
+    const int count = Cups().cupsGetJobs2(http.get(), &jobs, printerName.toUtf8().constData(), 0,
                                    CUPS_WHICHJOBS_ACTIVE);
     if (count < 0) {
         PS_TRACE("CUPS: jobs of \"%s\" not listed: %s", qUtf8Printable(printerName),
-                 cupsLastErrorString());
+                 Cups().cupsLastErrorString());
         return -1;
     }
-    cupsFreeJobs(count, jobs);
+    Cups().cupsFreeJobs(count, jobs);
     return std::clamp(count, 0, std::max(limit, 0));
 }
 
@@ -150,20 +155,22 @@ bool TCupsSpooler::SendRawJob(const QString &printerName, const QString &documen
     const QByteArray printer = printerName.toUtf8();
     const QByteArray title = documentName.isEmpty() ? QByteArray("Untitled")
                                                     : documentName.toUtf8();
-    const int jobId = cupsCreateJob(http.get(), printer.constData(), title.constData(), 0,
+    const int jobId = Cups().cupsCreateJob(http.get(), printer.constData(), title.constData(), 0,
                                     nullptr);
     if (jobId <= 0) {
-        PS_TRACE("CUPS: no job on \"%s\": %s", printer.constData(), cupsLastErrorString());
+        PS_TRACE("CUPS: no job on \"%s\": %s", printer.constData(),
+                 Cups().cupsLastErrorString());
         return false;
     }
-    const bool sent = cupsStartDocument(http.get(), printer.constData(), jobId,
+    const bool sent = Cups().cupsStartDocument(http.get(), printer.constData(), jobId,
                                         title.constData(), CUPS_FORMAT_RAW, 1)
                           == HTTP_STATUS_CONTINUE
                       && WriteDocument(http.get(), data);
-    const bool finished = sent && IsSuccess(cupsFinishDocument(http.get(), printer.constData()));
+    const bool finished =
+        sent && IsSuccess(Cups().cupsFinishDocument(http.get(), printer.constData()));
     if (!finished) {
         PS_TRACE("CUPS: RAW job %d on \"%s\" failed: %s", jobId, printer.constData(),
-                 cupsLastErrorString());
+                 Cups().cupsLastErrorString());
         http.reset();
         CancelJob(printer, jobId);
     }
@@ -177,7 +184,7 @@ QVector<TQueueInfo> TCupsSpooler::ListPrinters()
     if (!http)
         return queues;
     cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(http.get(), &dests);
+    const int count = Cups().cupsGetDests2(http.get(), &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t *dest = &dests[i];
         if (dest->instance)
@@ -189,7 +196,7 @@ QVector<TQueueInfo> TCupsSpooler::ListPrinters()
         queue.Info.WorkOffline = DestOption(dest, "printer-state").toInt() == IPP_PSTATE_STOPPED;
         queues.append(queue);
     }
-    cupsFreeDests(count, dests);
+    Cups().cupsFreeDests(count, dests);
     return queues;
 }
 

@@ -1,0 +1,29 @@
+// A command of printer-settings-cli that talks to no printer loads Qt Core
+// and nothing of the window system or the spooler: the libraries the
+// dynamic loader reports (LD_DEBUG=libs) while it runs.
+
+#include "tests/support/TestEnvironment.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CliLibraries, MessageCommandLoadsNoWindowSystemAndNoSpooler)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_DEBUG", "libs");
+    process.setProcessEnvironment(env);
+    process.start(testsupport::binPath("printer-settings-cli"), {"message", "HintTitle"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    ASSERT_EQ(process.exitCode(), 0);
+    const QString loaderLog = QString::fromLocal8Bit(process.readAllStandardError());
+    ASSERT_TRUE(loaderLog.contains("libQt6Core.so"))
+        << "no loader report: " << qPrintable(loaderLog.left(400));
+    for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6DBus.so", "libcups.so"})
+        EXPECT_FALSE(loaderLog.contains(QLatin1String(library))) << library;
+}
+
+} // namespace
