@@ -58,7 +58,6 @@ public:
     void AppendDefault(int count) { m_Count += count; }
     // The item every index without an item of its own stands for.
     void SetDefaultItem(const TSettingItem &item) { m_Default = item; }
-    int StoredCount() const { return int(m_Stored.size()); }
 
     class const_iterator
     {

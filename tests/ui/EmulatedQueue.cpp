@@ -1,28 +1,12 @@
 #include "EmulatedQueue.h"
 
+#include "tests/support/QueuePpd.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QFile>
 
 namespace {
 const char kSerial[] = "UITEST01";
-
-// The queue names the model as an installed driver would ("MAKE MODEL"),
-// so a program started on it finds the model's scheme in its driver folder.
-QByteArray ModelPpd()
-{
-    return "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
-           "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
-           "*PCFileName: \"PSUITEST.PPD\"\n*Manufacturer: \"Quillory\"\n"
-           "*Product: \"(RV-218)\"\n*ModelName: \"Quillory RV-218\"\n"
-           "*ShortNickName: \"Quillory RV-218\"\n*NickName: \"Quillory RV-218\"\n"
-           "*PSVersion: \"(3010.000) 0\"\n*LanguageLevel: \"3\"\n*ColorDevice: False\n"
-           "*DefaultColorSpace: Gray\n*FileSystem: False\n*Throughput: \"1\"\n"
-           "*cupsFilter: \"application/vnd.cups-raw 0 -\"\n"
-           "*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n*PageSize A4: \"\"\n"
-           "*CloseUI: *PageSize\n*DefaultImageableArea: A4\n*ImageableArea A4: \"0 0 595 842\"\n"
-           "*DefaultPaperDimension: A4\n*PaperDimension A4: \"595 842\"\n";
-}
 } // namespace
 
 TEmulatedQueue::TEmulatedQueue() = default;
@@ -67,7 +51,8 @@ bool TEmulatedQueue::Start(const QString &queue, const QString &schemeFile,
     const QString uri = QStringLiteral("vusb://Quillory/RV-218?serial=") + QString::fromLatin1(kSerial);
     const QString ppd = m_Dir.filePath(QStringLiteral("RV-218.ppd"));
     QFile ppdFile(ppd);
-    if (!ppdFile.open(QIODevice::WriteOnly) || ppdFile.write(ModelPpd()) < 0) {
+    const QByteArray ppdText = testsupport::RawQueuePpd(QStringLiteral("Quillory RV-218"));
+    if (!ppdFile.open(QIODevice::WriteOnly) || ppdFile.write(ppdText) < 0) {
         why = QStringLiteral("cannot write ") + ppd;
         return false;
     }

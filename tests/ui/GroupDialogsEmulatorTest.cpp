@@ -18,7 +18,6 @@
 #include "ui/main/Waiting.h"
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,15 +57,9 @@ int Row(const QAbstractItemView *list)
     return list->selectionModel()->hasSelection() ? list->currentIndex().row() : -1;
 }
 
-class GroupDialogsEmulatorTest : public ::testing::Test
+class GroupDialogsEmulatorTest : public EmulatorGuiFixture
 {
 protected:
-    void SetUp() override
-    {
-        InitializeStringsOnce();
-        m_Queue = QStringLiteral("ui-group-%1").arg(QCoreApplication::applicationPid());
-    }
-
     // Emulator and program on the same scheme; `state` is what the printer
     // holds when it starts ("key=value" lines).
     bool Start(const QStringList &options = {}, const QByteArray &state = QByteArray(),
@@ -102,16 +95,7 @@ protected:
         dialog->show();
         return dialog;
     }
-
-    QString m_Queue;
-    QString m_Why;
-    TMessageRecorder m_Boxes;
-    TEmulatedQueue m_Printer;
 };
-
-#define START_OR_SKIP(...)                                                                     \
-    if (!Start(__VA_ARGS__))                                                                   \
-    GTEST_SKIP() << m_Why.toStdString()
 
 } // namespace
 

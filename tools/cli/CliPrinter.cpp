@@ -94,4 +94,18 @@ bool ReadPage(uint8_t page, QTextStream &err)
     return true;
 }
 
+bool LoadAndReadPage(const QString &printer, uint8_t page, const QString &pageName, QTextStream &err)
+{
+    // Rule notices of the scheme go to the error output, not to a window.
+    BoxesToErrorOutput(err);
+    if (!PrepareWorkFiles(printer, err) || !LoadScheme(err))
+        return false;
+    g_byPage = page;
+    if (g_SchemeOptions->GetItemLength(page) == 0) {
+        err << "printer-settings-cli: " << pageName << " has no items in this scheme\n";
+        return false;
+    }
+    return ReadPage(page, err);
+}
+
 } // namespace CliPrinter

@@ -23,5 +23,9 @@ int UsbPrinterOfQueue(QTextStream &err);
 // Reads all values of the page from the queue's USB printer; false (with a
 // message) when there is none or it does not answer.
 bool ReadPage(uint8_t page, QTextStream &err);
+// All of the above for one page of `printer`: boxes to `err`, work files,
+// scheme, g_byPage, then the page read. A page without items is refused
+// with "`pageName` has no items in this scheme".
+bool LoadAndReadPage(const QString &printer, uint8_t page, const QString &pageName, QTextStream &err);
 
 } // namespace CliPrinter

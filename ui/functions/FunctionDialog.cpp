@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "platform/Clock.h"
+#include "platform/Trace.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/Waiting.h"
 
@@ -80,6 +81,30 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
     button->setAutoDefault(false);
     button->setGeometry(place);
     return button;
+}
+
+bool ReadCurrentValue(QWidget *owner, const TFunctionExchange &exchange, TNotFoundBox notFound,
+                      const std::function<bool(int &)> &read, int &value,
+                      const std::function<void(int)> &show)
+{
+    QString port;
+    if (!exchange.QueryPort(port)) {
+        if (notFound == TNotFoundBox::HintError)
+            ShowHint(owner, g_GlobalString.PrinterNotFound, MessageBox::Icon::Error);
+        else
+            MessageBox::Show(g_strPrinterName, g_GlobalString.PrinterNotFound, MessageBox::Icon::Warning,
+                             MessageBox::Ok, owner);
+        return false;
+    }
+    if (read(value)) {
+        PS_TRACE("參數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title), value);
+        show(value);
+        return true;
+    }
+    if (!Settings().AffirmReadDisable)
+        MessageBox::Show(g_GlobalString.ErrorTitle, g_GlobalString.PrinterStatusError,
+                         MessageBox::Icon::Warning, MessageBox::Ok, owner);
+    return false;
 }
 
 } // namespace FunctionDialog

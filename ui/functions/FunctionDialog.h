@@ -33,6 +33,21 @@ void ShowHint(QWidget *owner, const QString &text, MessageBox::Icon icon);
 // painting meanwhile). Returns what `read` returned.
 bool ReadWithWaiting(QWidget *owner, const std::function<bool()> &read);
 
+// How a dialog tells that its printer's port cannot be found.
+enum class TNotFoundBox
+{
+    PrinterNameWarning,   // caption: the printer's name, warning icon
+    HintError,            // caption HintTitle, error icon
+};
+
+// Reads the current item's value: the port must be found (else
+// PrinterNotFound, told as `notFound` says), then `read` fills `value` and
+// `show` puts it on the dialog. A failed read is told with
+// PrinterStatusError unless the scheme sets AffirmReadDisable.
+bool ReadCurrentValue(QWidget *owner, const TFunctionExchange &exchange, TNotFoundBox notFound,
+                      const std::function<bool(int &)> &read, int &value,
+                      const std::function<void(int)> &show);
+
 // The test pattern of an adjustment: busy check, the question Adjust
 // (OK / Cancel), then the command; a failure is told with SetPrinterFail
 // and a warning icon.

@@ -139,21 +139,10 @@ bool THorizontal::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
 
 bool THorizontal::GetCurrentItemValueFromPrinterI()
 {
-    QString port;
-    if (!m_USBPort->QueryPort(port)) {
-        MessageBox::Show(g_strPrinterName, g_GlobalString.PrinterNotFound, MessageBox::Icon::Warning,
-                         MessageBox::Ok, this);
-        return false;
-    }
-    if (GetItemValueFromUSBPrinterI(m_iPrinterItemValue)) {
-        PS_TRACE("參數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title), m_iPrinterItemValue);
-        ScaleBar()->setValue(Vertical::PositionOfValue(m_Scale, m_iPrinterItemValue));
-        return true;
-    }
-    if (!Settings().AffirmReadDisable)
-        MessageBox::Show(g_GlobalString.ErrorTitle, g_GlobalString.PrinterStatusError,
-                         MessageBox::Icon::Warning, MessageBox::Ok, this);
-    return false;
+    return ReadCurrentValue(
+        this, *m_USBPort, TNotFoundBox::PrinterNameWarning,
+        [this](int &value) { return GetItemValueFromUSBPrinterI(value); }, m_iPrinterItemValue,
+        [this](int value) { ScaleBar()->setValue(Vertical::PositionOfValue(m_Scale, value)); });
 }
 
 void THorizontal::btnPrnClick()

@@ -108,20 +108,10 @@ bool TInkDry::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
 
 bool TInkDry::GetCurrentItemValueFromPrinterI()
 {
-    QString port;
-    if (!m_USBPort->QueryPort(port)) {
-        ShowHint(this, g_GlobalString.PrinterNotFound, MessageBox::Icon::Error);
-        return false;
-    }
-    if (GetItemValueFromUSBPrinterI(m_iPrinterItemValue)) {
-        PS_TRACE("參數返回值: 【%s】返回值 = %d", qUtf8Printable(CurrentItem().Title), m_iPrinterItemValue);
-        trckbrTime->setValue(m_iPrinterItemValue);
-        return true;
-    }
-    if (!Settings().AffirmReadDisable)
-        MessageBox::Show(g_GlobalString.ErrorTitle, g_GlobalString.PrinterStatusError,
-                         MessageBox::Icon::Warning, MessageBox::Ok, this);
-    return false;
+    return ReadCurrentValue(
+        this, *m_USBPort, TNotFoundBox::HintError,
+        [this](int &value) { return GetItemValueFromUSBPrinterI(value); }, m_iPrinterItemValue,
+        [this](int value) { trckbrTime->setValue(value); });
 }
 
 void TInkDry::btnSetClick()

@@ -50,15 +50,7 @@ int RunGroup(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "printer-settings-cli: " << GroupItems::SubGroupOutOfIndexText(subGroup) << '\n';
         return cliUsage;
     }
-    CliPrinter::BoxesToErrorOutput(err);
-    if (!CliPrinter::PrepareWorkFiles(printer, err) || !CliPrinter::LoadScheme(err))
-        return cliFailed;
-    g_byPage = page;
-    if (g_SchemeOptions->GetItemLength(page) == 0) {
-        err << "printer-settings-cli: sub-group " << subGroup << " has no items in this scheme\n";
-        return cliFailed;
-    }
-    if (!CliPrinter::ReadPage(page, err))
+    if (!CliPrinter::LoadAndReadPage(printer, page, QStringLiteral("sub-group %1").arg(subGroup), err))
         return cliFailed;
     PrintGroup(page, out);
     return cliOk;

@@ -50,16 +50,7 @@ int RunValues(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "usage: printer-settings-cli values PRINTER [--page N]\n";
         return cliUsage;
     }
-    // Rule notices of the scheme go to the error output, not to a window.
-    CliPrinter::BoxesToErrorOutput(err);
-    if (!CliPrinter::PrepareWorkFiles(printer, err) || !CliPrinter::LoadScheme(err))
-        return cliFailed;
-    g_byPage = page;
-    if (g_SchemeOptions->GetItemLength(page) == 0) {
-        err << "printer-settings-cli: page " << int(page) << " has no items in this scheme\n";
-        return cliFailed;
-    }
-    if (!CliPrinter::ReadPage(page, err))
+    if (!CliPrinter::LoadAndReadPage(printer, page, QStringLiteral("page %1").arg(int(page)), err))
         return cliFailed;
     PrintPage(page, out);
     return cliOk;
