@@ -4,7 +4,7 @@
 #include "platform/IniFile.h"
 #include "platform/Trace.h"
 
-#include <QFile>
+#include <QResource>
 
 namespace {
 
@@ -49,30 +49,35 @@ QString ExpandLineBreaks(const QString &text)
 TGlobalString BuildGlobalStrings(TProgramLanguage language, const QByteArray &resource)
 {
     const TIniFile ini = TIniFile::FromBytes(resource);
+    const QString section = QString::fromLatin1(kMessageSection);
     const QString suffix = Suffix(language);
     TGlobalString table;
     table.Language = language;
     for (const TMessageKey &message : MessageKeys()) {
-        const QString text = ini.ReadString(kMessageSection, message.Key + suffix,
-                                            QString::fromUtf8(message.DefaultText));
-        table.*message.Field = ExpandLineBreaks(text);
+        // The built-in text is made only for keys the table lacks.
+        const QString key = message.Key + suffix;
+        table.*message.Field = ExpandLineBreaks(ini.ValueExists(section, key)
+                                                    ? ini.ReadString(section, key, QString())
+                                                    : QString::fromUtf8(message.DefaultText));
     }
     return table;
 }
 
-// The resource is parsed in memory; a missing resource leaves every message
-// at its built-in text.
+// The resource is parsed in memory, straight from the program's data when
+// it is stored uncompressed; a missing resource leaves every message at its
+// built-in text.
 void LoadGlobalStrings(const QString &resourceName)
 {
-    const uint16_t languageId = Locale::SystemLanguageId();
-    PS_TRACE("程序檢測到系統默認語言ID：0x%x", languageId);
-    QFile resource(QLatin1String(":/") + resourceName);
+    const QResource resource(QLatin1String(":/") + resourceName);
     QByteArray bytes;
-    if (resource.open(QIODevice::ReadOnly))
-        bytes = resource.readAll();
-    else
+    if (!resource.isValid())
         PS_TRACE("message resource %s not found", qUtf8Printable(resourceName));
-    g_GlobalString = BuildGlobalStrings(Locale::LanguageFromId(languageId), bytes);
+    else if (resource.compressionAlgorithm() == QResource::NoCompression)
+        bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()),
+                                        qsizetype(resource.size()));
+    else
+        bytes = resource.uncompressedData();
+    g_GlobalString = BuildGlobalStrings(Locale::LanguageFromId(Locale::SystemLanguageId()), bytes);
 }
 
 void InitializeGlobalStrings()

@@ -9,8 +9,11 @@
 
 #include <sys/socket.h>
 
+#include <QHash>
+
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -49,25 +52,86 @@ THttp ConnectToServer()
     return http;
 }
 
-// The destination record of a queue; null when the name is not a valid
-// queue name, the server cannot be reached or knows no such queue.
-TDest FindDest(const QString &printerName)
+// What start-up shares while a TCupsStartupAnswers lives: one connection
+// and the records of the queues found so far.
+struct TSharedAnswers
 {
-    if (!TCupsSpooler::IsValidQueueName(printerName))
-        return nullptr;
-    THttp http = ConnectToServer();
-    if (!http)
-        return nullptr;
-    TDest dest(Cups().cupsGetNamedDest(http.get(), printerName.toUtf8().constData(), nullptr));
-    if (!dest)
-        PS_TRACE("CUPS: printer \"%s\" not found: %s", qUtf8Printable(printerName),
-                 Cups().cupsLastErrorString());
-    return dest;
-}
+    THttp Http;
+    QHash<QString, TPrinterInfo> Records;
+};
+
+std::mutex g_SharedMutex;
+std::unique_ptr<TSharedAnswers> g_Shared;   // guarded by g_SharedMutex
 
 QString DestOption(const cups_dest_t *dest, const char *name)
 {
     return QString::fromUtf8(Cups().cupsGetOption(name, dest->num_options, dest->options));
+}
+
+TPrinterInfo InfoOf(const cups_dest_t *dest)
+{
+    TPrinterInfo info;
+    info.PortName = DestOption(dest, "device-uri");
+    info.DriverName = DestOption(dest, "printer-make-and-model");
+    info.WorkOffline = DestOption(dest, "printer-state").toInt() == IPP_PSTATE_STOPPED;
+    return info;
+}
+
+// Asks the server over `http` for the record of a valid queue name.
+bool AskRecord(http_t *http, const QString &printerName, TPrinterInfo &info)
+{
+    TDest dest(Cups().cupsGetNamedDest(http, printerName.toUtf8().constData(), nullptr));
+    if (!dest) {
+        PS_TRACE("CUPS: printer \"%s\" not found: %s", qUtf8Printable(printerName),
+                 Cups().cupsLastErrorString());
+        return false;
+    }
+    info = InfoOf(dest.get());
+    return true;
+}
+
+// Runs `ask` over the shared connection while start-up shares one, else
+// over a connection of its own; false when no connection can be made.
+template <typename TAsk> bool WithConnection(TAsk ask)
+{
+    std::unique_lock lock(g_SharedMutex);
+    if (g_Shared) {
+        if (!g_Shared->Http)
+            g_Shared->Http = ConnectToServer();
+        if (!g_Shared->Http)
+            return false;
+        ask(g_Shared->Http.get());
+        return true;
+    }
+    lock.unlock();
+    THttp http = ConnectToServer();
+    if (!http)
+        return false;
+    ask(http.get());
+    return true;
+}
+
+// The record of a queue; false when the name is not a valid queue name, the
+// server cannot be reached or knows no such queue.
+bool QueueRecord(const QString &printerName, TPrinterInfo &info)
+{
+    if (!TCupsSpooler::IsValidQueueName(printerName))
+        return false;
+    {
+        const std::lock_guard lock(g_SharedMutex);
+        if (g_Shared && g_Shared->Records.contains(printerName)) {
+            info = g_Shared->Records.value(printerName);
+            return true;
+        }
+    }
+    bool found = false;
+    WithConnection([&](http_t *http) { found = AskRecord(http, printerName, info); });
+    if (found) {
+        const std::lock_guard lock(g_SharedMutex);
+        if (g_Shared)
+            g_Shared->Records.insert(printerName, info);
+    }
+    return found;
 }
 
 bool IsSuccess(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
@@ -107,36 +171,34 @@ bool TCupsSpooler::IsValidQueueName(const QString &printerName)
 
 bool TCupsSpooler::PrinterExists(const QString &printerName)
 {
-    return FindDest(printerName) != nullptr;
+    TPrinterInfo info;
+    return QueueRecord(printerName, info);
 }
 
 bool TCupsSpooler::GetPrinterInfo(const QString &printerName, TPrinterInfo &info)
 {
-    const TDest dest = FindDest(printerName);
-    if (!dest)
-        return false;
-    info.PortName = DestOption(dest.get(), "device-uri");
-    info.DriverName = DestOption(dest.get(), "printer-make-and-model");
-    info.WorkOffline = DestOption(dest.get(), "printer-state").toInt() == IPP_PSTATE_STOPPED;
-    return true;
+    return QueueRecord(printerName, info);
 }
 
 int TCupsSpooler::ActiveJobCount(const QString &printerName, int limit)
 {
     if (!IsValidQueueName(printerName))
         return -1;
-    THttp http = ConnectToServer();
-    if (!http)
+    int count = -1;
+    const bool connected = WithConnection([&](http_t *http) {
+        cups_job_t *jobs = nullptr;
+        count = Cups().cupsGetJobs2(http, &jobs, printerName.toUtf8().constData(), 0,
+                                    CUPS_WHICHJOBS_ACTIVE);
+        if (count >= 0)
+            Cups().cupsFreeJobs(count, jobs);
+    });
+    if (!connected)
         return -1;
-    cups_job_t *jobs = nullptr;
-    const int count = Cups().cupsGetJobs2(http.get(), &jobs, printerName.toUtf8().constData(), 0,
-                                   CUPS_WHICHJOBS_ACTIVE);
     if (count < 0) {
         PS_TRACE("CUPS: jobs of \"%s\" not listed: %s", qUtf8Printable(printerName),
                  Cups().cupsLastErrorString());
         return -1;
     }
-    Cups().cupsFreeJobs(count, jobs);
     return std::clamp(count, 0, std::max(limit, 0));
 }
 
@@ -191,9 +253,7 @@ QVector<TQueueInfo> TCupsSpooler::ListPrinters()
             continue;   // an lpoptions instance of a queue listed anyway
         TQueueInfo queue;
         queue.Name = QString::fromUtf8(dest->name);
-        queue.Info.PortName = DestOption(dest, "device-uri");
-        queue.Info.DriverName = DestOption(dest, "printer-make-and-model");
-        queue.Info.WorkOffline = DestOption(dest, "printer-state").toInt() == IPP_PSTATE_STOPPED;
+        queue.Info = InfoOf(dest);
         queues.append(queue);
     }
     Cups().cupsFreeDests(count, dests);
@@ -206,4 +266,28 @@ QString TCupsSpooler::DriverDirectory()
     if (!configured.isEmpty())
         return QString::fromLocal8Bit(configured);
     return InstallPaths::DataDir() + QStringLiteral("/drivers");
+}
+
+TCupsStartupAnswers::TCupsStartupAnswers()
+{
+    const std::lock_guard lock(g_SharedMutex);
+    if (g_Shared)
+        return;   // an outer object already shares
+    g_Shared = std::make_unique<TSharedAnswers>();
+    m_Active = true;
+}
+
+TCupsStartupAnswers::~TCupsStartupAnswers() { End(); }
+
+void TCupsStartupAnswers::End()
+{
+    if (!m_Active)
+        return;
+    m_Active = false;
+    std::unique_ptr<TSharedAnswers> shared;
+    {
+        const std::lock_guard lock(g_SharedMutex);
+        shared = std::move(g_Shared);
+    }
+    // The connection closes here, outside the lock.
 }

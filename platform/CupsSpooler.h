@@ -5,7 +5,8 @@
 // The spooler over CUPS (libcups). The server is the one every CUPS client
 // uses: CUPS_SERVER, else the client configuration, else the local socket.
 // Each call opens its own short-lived connection, so the class holds no
-// state and may be used from any thread.
+// state and may be used from any thread; only while a TCupsStartupAnswers
+// lives are connection and queue records shared (see there).
 class TCupsSpooler : public ISpooler
 {
 public:
@@ -22,4 +23,27 @@ public:
     // refused before anything is sent, so they can never address some other
     // resource of the server (or, when empty, the default printer).
     static bool IsValidQueueName(const QString &printerName);
+};
+
+// The start-up of the program asks about its one queue four times within
+// milliseconds (driver, open printer, queued jobs, port). While an object
+// of this class lives, the spooler keeps one connection for all its
+// questions and asks the server once for each queue's record (device,
+// driver, state); later questions about that queue get the same answer.
+// A queue the server does not know is asked about again. Meant for the
+// start-up only: a window that stays open must see a queue that is paused
+// meanwhile, so the object ends before the event loop runs.
+class TCupsStartupAnswers
+{
+public:
+    TCupsStartupAnswers();
+    ~TCupsStartupAnswers();
+    TCupsStartupAnswers(const TCupsStartupAnswers &) = delete;
+    TCupsStartupAnswers &operator=(const TCupsStartupAnswers &) = delete;
+
+    // Stops sharing now (the destructor does it otherwise).
+    void End();
+
+private:
+    bool m_Active = false;
 };

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "comm/ReadStatistics.h"
+#include "platform/Locale.h"
 #include "platform/MessageBox.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
@@ -36,6 +37,7 @@ TStartup::TOutcome TStartup::RunCommonSteps(const QStringList &arguments)
     }
     QCoreApplication::setApplicationName(QStringLiteral("Printer Settings"));
     PS_TRACE("程序啓動，命令行：%s", qUtf8Printable(arguments.join(' ')));
+    PS_TRACE("程序檢測到系統默認語言ID：0x%x", Locale::SystemLanguageId());
 
     ResetAppState();
     bool endProcess = false;

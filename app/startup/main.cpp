@@ -7,6 +7,8 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
+#include "platform/CupsSpooler.h"
+#include "platform/ProcessExit.h"
 #include "platform/widgets/MessageBoxDialog.h"
 #include "ui/main/WorkerWaitGuard.h"
 
@@ -40,6 +42,15 @@ bool PreparePlatform(int argc, char **argv)
     return false;
 }
 
+// A silent run that made no window ends without Qt's teardown: its file is
+// written and nothing is left on screen. Runs with windows end normally.
+int EndRun(int status)
+{
+    if (IsSilentRunMode(g_byRunMode) && QApplication::topLevelWidgets().isEmpty())
+        ExitWithoutTeardown(status);
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -61,13 +72,15 @@ int main(int argc, char **argv)
     const bool choose = arguments.isEmpty();   // a display is there (PreparePlatform)
     if (choose && !ChoosePrinter(arguments))
         return EXIT_SUCCESS;
+    TCupsStartupAnswers startupAnswers;
     if (startup.RunCommonSteps(arguments) == TStartup::TOutcome::EndProcess)
-        return status();
+        return EndRun(status());
     if (choose)
         StartOnBasePage();
     CreateRunModeWindows(startup);
     if (startup.QuitRequested())
-        return status();
+        return EndRun(status());
+    startupAnswers.End();
     const int loopStatus = app.exec();
     return loopStatus != EXIT_SUCCESS ? loopStatus : status();
 }

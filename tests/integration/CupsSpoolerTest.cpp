@@ -194,6 +194,36 @@ TEST_F(CupsSpoolerTest, DisabledPrinterReadsOffline)
     EXPECT_FALSE(info.WorkOffline);
 }
 
+// During start-up a queue's record is asked once and shared; jobs are
+// still counted afresh, a queue not found is asked about again, and after
+// the start-up a paused queue reads off line at once.
+TEST_F(CupsSpoolerTest, StartupAnswersAreSharedOnlyWhileTheyLive)
+{
+    const QString queue = AddQueue("startup");
+    const QString late = m_Queues.UniqueName("startup-late");
+    TCupsStartupAnswers answers;
+    TPrinterInfo info;
+    ASSERT_TRUE(m_Spooler.GetPrinterInfo(queue, info));
+    EXPECT_FALSE(info.WorkOffline);
+    EXPECT_FALSE(m_Spooler.PrinterExists(late));
+
+    RunTool("cupsdisable", {queue});
+    HoldJob(queue);
+    ASSERT_TRUE(m_Queues.AddNamedQueue(late, "socket://127.0.0.1:9", "Quillory RV-218"))
+        << m_Queues.LastOutput().toStdString();
+    ASSERT_TRUE(m_Spooler.GetPrinterInfo(queue, info));
+    EXPECT_FALSE(info.WorkOffline) << "the start-up's record is kept";
+    EXPECT_TRUE(m_Spooler.PrinterExists(queue));
+    EXPECT_EQ(m_Spooler.ActiveJobCount(queue), 1);
+    EXPECT_TRUE(m_Spooler.PrinterExists(late));
+
+    answers.End();
+    ASSERT_TRUE(m_Spooler.GetPrinterInfo(queue, info));
+    EXPECT_TRUE(info.WorkOffline);
+    RunTool("lpadmin", {"-x", queue});
+    EXPECT_FALSE(m_Spooler.PrinterExists(queue));
+}
+
 TEST_F(CupsSpoolerTest, HeldJobsCountAsQueued)
 {
     const QString queue = AddQueue("held");
