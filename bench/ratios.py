@@ -36,6 +36,18 @@ def median_ms(cmd):
     return statistics.median(run_ms(cmd) for _ in range(REPEAT))
 
 
+def paired_medians(yardstick, ours, repeat=REPEAT):
+    """Medians of both commands, run in turn (yardstick, ours, yardstick, ...)
+    so that a change in the machine's load between runs touches both alike."""
+    run_ms(yardstick)
+    run_ms(ours)
+    times = ([], [])
+    for _ in range(repeat):
+        times[0].append(run_ms(yardstick))
+        times[1].append(run_ms(ours))
+    return statistics.median(times[0]), statistics.median(times[1])
+
+
 def peak_rss_mb(cmd):
     probe = ('import resource,subprocess,sys;'
              'r=subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,stderr=subprocess.DEVNULL);'
@@ -98,19 +110,20 @@ ours = ms_of(next(v for k, v in ex.items() if k.startswith('BM_TRWPrinterExchang
 rows.append(('exchange overhead (stats on)', '%.2f ms' % (ours - bare), 'bare round trip %.2f ms' % bare,
              '%.2f ms beyond' % (ours - bare), '<= 1 ms'))
 
-core = median_ms([os.path.join(BIN, 'bench-bare-core')])
-cli = median_ms([os.path.join(BIN, 'printer-settings-cli'), 'message', 'HintTitle'])
+# A start takes some 12 ms, so the pair runs four times as often.
+core, cli = paired_medians([os.path.join(BIN, 'bench-bare-core')],
+                           [os.path.join(BIN, 'printer-settings-cli'), 'message', 'HintTitle'], 4 * REPEAT)
 rows.append(('CLI start (message)', '%.1f ms' % cli, 'bare QCoreApplication %.1f ms' % core,
              '%.2fx' % (cli / core), '<= 1.2x'))
 
 frame, sleep_ms = page_frame_hex(os.path.join(DRIVERS, '3', 'RV-218_Settings.Dat'))
-gui_ex = median_ms([os.path.join(BIN, 'bench-bare-start'), 'gui-exchange', frame, str(sleep_ms)])
-mode101 = median_ms([os.path.join(BIN, 'printer-settings'), 'BenchRV218', '101'])
+gui_ex, mode101 = paired_medians([os.path.join(BIN, 'bench-bare-start'), 'gui-exchange', frame, str(sleep_ms)],
+                                 [os.path.join(BIN, 'printer-settings'), 'BenchRV218', '101'])
 rows.append(('run mode 101 (RV-218)', '%.1f ms' % mode101, 'QApplication + page exchange %.1f ms' % gui_ex,
              '%.2fx' % (mode101 / gui_ex), '<= 1.3x'))
 
-gui = median_ms([os.path.join(BIN, 'bench-bare-start'), 'gui'])
-main_view = median_ms([os.path.join(BIN, 'bench-main-view'), 'BenchRV218'])
+gui, main_view = paired_medians([os.path.join(BIN, 'bench-bare-start'), 'gui'],
+                                [os.path.join(BIN, 'bench-main-view'), 'BenchRV218'])
 rows.append(('main view first paint (RV-218)', '%.1f ms' % main_view, 'bare Qt window painted %.1f ms' % gui,
              '%.2fx' % (main_view / gui), ''))
 

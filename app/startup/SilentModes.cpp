@@ -1,7 +1,8 @@
 // Step 14 of start-up for the silent run modes: the values export (101)
 // and the menu refresh (102). No window is shown; the about window, made
 // when a box needs it, is the owner of the error boxes. Also how boxes are shown
-// when the silent modes run without a display.
+// when the silent modes run without a display (on a plain QCoreApplication,
+// or on Qt's offscreen platform): on standard error.
 
 #include "app/startup/SilentModes.h"
 
@@ -12,6 +13,7 @@
 #include "base/GlobalString.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
+#include "platform/widgets/WidgetsAvailable.h"
 #include "scheme/SchemeLoadError.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/AboutBox.h"
@@ -24,7 +26,7 @@
 
 void ReportMessageBoxesWithoutDisplay()
 {
-    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+    if (WidgetsAvailable() && QGuiApplication::platformName() != QLatin1String("offscreen"))
         return;
     MessageBox::SetInterceptor([](const MessageBox::Request &request) {
         QString text = request.Text;

@@ -7,6 +7,7 @@
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
 
+#include "platform/widgets/WidgetsAvailable.h"
 #include "ui/functions/GroupDialogs.h"
 #include "ui/functions/Horizontal.h"
 #include "ui/functions/InkDry.h"
@@ -90,6 +91,8 @@ void RunMainViewMode(TStartup &startup)
 // so the box is the only one.
 void CreateWindowsBeforeMenuError()
 {
+    if (!WidgetsAvailable())
+        return;
     auto *view = new TfrmMainView2(AboutWindow(), TfrmMainView2::TStart::BoxOwnerOnly);
     view->setWindowFlag(Qt::Window);
     view->hide();

@@ -1,5 +1,7 @@
 #include "ui/main/AboutBox.h"
 
+#include "platform/widgets/WidgetsAvailable.h"
+
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPointer>
@@ -23,6 +25,8 @@ TAboutBox::TAboutBox(QWidget *parent) : QDialog(parent)
 TAboutBox *AboutWindow()
 {
     static QPointer<TAboutBox> s_AboutBox;
+    if (!WidgetsAvailable())
+        return nullptr;   // a silent run without a display: boxes go to standard error
     if (!s_AboutBox)
         s_AboutBox = new TAboutBox;
     return s_AboutBox;

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "platform/Clock.h"
+#include "platform/widgets/WidgetsAvailable.h"
 #include "scheme/MenuDownload.h"
 #include "ui/main/WindowFrame.h"
 
@@ -230,6 +231,8 @@ private:
 
 void InstallMenuDownloadWaiting()
 {
+    if (!WidgetsAvailable())
+        return;   // nothing can be shown: the download waits without a window
     MenuDownload::SetWaitingIndicatorFactory(
         [] { return std::make_unique<TWaitingIndicator>(); });
 }

@@ -1,6 +1,7 @@
 #include "ui/main/WorkerWaitGuard.h"
 
 #include "comm/ExchangeWait.h"
+#include "platform/widgets/WidgetsAvailable.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QApplication>
@@ -29,5 +30,7 @@ private:
 
 void InstallWorkerWaitGuard()
 {
+    if (!WidgetsAvailable())
+        return;   // no windows to hold
     ExchangeWait::SetScopeFactory([] { return std::make_unique<TAllWindowsHeld>(); });
 }
