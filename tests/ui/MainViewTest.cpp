@@ -392,11 +392,16 @@ TEST_F(MainViewTest, NormalModeHasNoPortChoice)
     EXPECT_FALSE(view->tmrFreshPort->isActive());
 }
 
-TEST_F(MainViewTest, LongLeftTitlesStopBeforeTheRightColumn)
+// Long titles stop before the right column (left column) or before the
+// window's edge (right column), with an ellipsis and the whole title in
+// the tooltip; titles that fit are shown whole.
+TEST_F(MainViewTest, LongTitlesStopBeforeTheRightColumnAndTheWindowEdge)
 {
-    QList<TItemSpec> items = BaseItems(2);
+    QList<TItemSpec> items = BaseItems(4);
     items[0].Title = QStringLiteral("A very long title that would run under the next button");
-    items[1].Title = QStringLiteral("A very long title in the right column");
+    items[1].Title = QStringLiteral("A very long title in the right column, past the window's edge");
+    items[2].Title = QStringLiteral("Short");
+    items[3].Title = QStringLiteral("Short too");
     const QString scheme = GlobalSection() + PageEntries()
         + ItemList(QStringLiteral("BaseSection"), QStringLiteral("BaseItem%.2d"), items);
     auto view = Open(100, scheme);
@@ -404,9 +409,17 @@ TEST_F(MainViewTest, LongLeftTitlesStopBeforeTheRightColumn)
     EXPECT_LE(left->geometry().right(), 210 - 4);
     EXPECT_TRUE(left->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(left->toolTip(), items[0].Title);
-    // The right column has the room up to the window's edge.
-    EXPECT_EQ(view->SlotTitle(2)->text(), items[1].Title);
-    EXPECT_TRUE(view->SlotTitle(2)->toolTip().isEmpty());
+
+    QLabel *right = view->SlotTitle(2);
+    const QPoint rightEnd = right->mapTo(view.get(), right->rect().topRight());
+    EXPECT_LT(rightEnd.x(), view->width());
+    EXPECT_TRUE(right->text().endsWith(QChar(0x2026)));
+    EXPECT_EQ(right->toolTip(), items[1].Title);
+
+    for (int number : {3, 4}) {
+        EXPECT_EQ(view->SlotTitle(number)->text(), items[number - 1].Title);
+        EXPECT_TRUE(view->SlotTitle(number)->toolTip().isEmpty());
+    }
 }
 
 TEST_F(MainViewTest, MaintenanceRunModeExportsWhenTheViewCloses)

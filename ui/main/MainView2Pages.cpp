@@ -45,15 +45,24 @@ QPixmap ItemGlyph(const QString &icon)
     return glyph;
 }
 
-// A long title in the left column would run under the button of the right
-// column or the page switch: it is cut with an ellipsis before them, the
-// whole title in its tooltip.
+// Where the window's client area ends, in the coordinates of the group
+// that holds the titles: the group is wider than the part that shows.
+int VisibleRightEdge(const QWidget *title)
+{
+    const QWidget *group = title->parentWidget();
+    return WindowFrame::ClientWidth(kOuterWidth) - group->mapTo(group->window(), QPoint(0, 0)).x();
+}
+
+// A long title would run under the button of the right column or the page
+// switch (left column), or past the window's edge (right column): it is
+// cut with an ellipsis before them, the whole title in its tooltip.
 void FitTitleToColumn(QLabel *title, const QRect &button, const QString &text)
 {
     title->setToolTip(QString());
-    if (button.left() != kLeftColumn)
-        return;
-    const int room = qMin(kRightColumn, kSwitchGroupLeft) - (button.left() + button.width() + 10) - 4;
+    const int start = button.left() + button.width() + 10;
+    const int end = button.left() == kLeftColumn ? qMin(kRightColumn, kSwitchGroupLeft)
+                                                 : VisibleRightEdge(title);
+    const int room = end - start - 4;
     if (title->width() <= room)
         return;
     title->setText(title->fontMetrics().elidedText(text, Qt::ElideRight, room));
