@@ -4,6 +4,7 @@
 #include "tools/cli/CliCommand.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
+#include "platform/ProcessExit.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -73,5 +74,10 @@ int main(int argc, char **argv)
         err << "printer-settings-cli: unknown command \"" << name << "\" (see --help)\n";
         return cliUsage;
     }
-    return command->Run(arguments, out, err);
+    const int status = command->Run(arguments, out, err);
+    // The command's output is all written: the process ends without tearing
+    // down what it loaded.
+    out.flush();
+    err.flush();
+    ExitWithoutTeardown(status);
 }
