@@ -110,6 +110,33 @@ TEST_F(SilentModes, ExportReadsTheQueuesOwnPrinter)
     EXPECT_EQ(m_Queues.Received(other).size(), 0);
 }
 
+// Where nobody can see a window the export loads no window system: no
+// platform plugin is loaded (the loader's report, LD_DEBUG=libs), with no
+// display as on Qt's offscreen platform.
+TEST_F(SilentModes, ExportWithoutDisplayLoadsNoPlatformPlugin)
+{
+    const QString queue = m_Queues.Start("headless", "RV-218");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    for (const char *platform : {"", "offscreen"}) {
+        SCOPED_TRACE(platform);
+        QFile::remove(m_Queues.WorkFolder() + queue);
+        QProcessEnvironment env = m_Queues.ProgramEnvironment();
+        env.insert("LD_DEBUG", "libs");
+        if (*platform)
+            env.insert("QT_QPA_PLATFORM", platform);
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(testsupport::binPath("printer-settings"), {queue, "101"});
+        ASSERT_TRUE(program.waitForFinished(60000));
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(QFileInfo::exists(m_Queues.WorkFolder() + queue));
+        const QString loaderLog = QString::fromLocal8Bit(program.readAllStandardError());
+        ASSERT_TRUE(loaderLog.contains("libQt6Core.so"))
+            << "no loader report: " << qPrintable(loaderLog.left(400));
+        EXPECT_FALSE(loaderLog.contains("plugins/platforms/")) << "a platform plugin was loaded";
+    }
+}
+
 TEST_F(SilentModes, ExportOfAnOffLinePrinterRemovesTheOldFile)
 {
     const QString queue = m_Queues.Start("offline", "RV-218");
