@@ -54,11 +54,9 @@ TGlobalString BuildGlobalStrings(TProgramLanguage language, const QByteArray &re
     TGlobalString table;
     table.Language = language;
     for (const TMessageKey &message : MessageKeys()) {
-        // The built-in text is made only for keys the table lacks.
-        const QString key = message.Key + suffix;
-        table.*message.Field = ExpandLineBreaks(ini.ValueExists(section, key)
-                                                    ? ini.ReadString(section, key, QString())
-                                                    : QString::fromUtf8(message.DefaultText));
+        const QString text = ini.ReadString(section, message.Key + suffix,
+                                            QString::fromUtf8(message.DefaultText));
+        table.*message.Field = ExpandLineBreaks(text);
     }
     return table;
 }
