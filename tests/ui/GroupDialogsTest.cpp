@@ -7,10 +7,10 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
-#include "ui/functions/FormSetGroupItem.h"
 #include "ui/functions/GroupDialogParts.h"
 #include "ui/functions/GroupDialogs.h"
-#include "ui/functions/InvoiceTypeSetGruop.h"
+#include "ui/functions/GroupItemDialog.h"
+#include "ui/functions/InvoiceTypeGroupDialog.h"
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/RuleTitleModel.h"
 

@@ -1,7 +1,7 @@
 #include "ui/functions/GroupDialogs.h"
 
-#include "ui/functions/FormSetGroupItem.h"
-#include "ui/functions/InvoiceTypeSetGruop.h"
+#include "ui/functions/GroupItemDialog.h"
+#include "ui/functions/InvoiceTypeGroupDialog.h"
 #include "ui/main/AboutBox.h"
 
 #include <QPointer>

@@ -1,12 +1,12 @@
 #include "ui/main/ItemDispatch.h"
 
-#include "ui/functions/Horizontal.h"
-#include "ui/functions/InkDry.h"
-#include "ui/functions/InkSet.h"
-#include "ui/functions/Inquiry.h"
-#include "ui/functions/Lock.h"
-#include "ui/functions/NormalSet.h"
-#include "ui/functions/Time.h"
+#include "ui/functions/AlignmentDialog.h"
+#include "ui/functions/CountersDialog.h"
+#include "ui/functions/DryTimeDialog.h"
+#include "ui/functions/LocksDialog.h"
+#include "ui/functions/NormalSetDialog.h"
+#include "ui/functions/PrinterClockDialog.h"
+#include "ui/functions/VerticalDialog.h"
 
 namespace ItemDispatch {
 

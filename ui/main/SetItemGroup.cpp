@@ -3,10 +3,10 @@
 
 #include "ui/main/SetItem.h"
 
-#include "ui/functions/FormSetGroupItem.h"
 #include "ui/functions/GroupDialogParts.h"
 #include "ui/functions/GroupDialogs.h"
-#include "ui/functions/InvoiceTypeSetGruop.h"
+#include "ui/functions/GroupItemDialog.h"
+#include "ui/functions/InvoiceTypeGroupDialog.h"
 
 namespace {
 // The document-type sub-group: values from "Card" on open the invoice-type

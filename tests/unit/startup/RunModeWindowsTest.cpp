@@ -4,16 +4,16 @@
 
 #include "tests/ui/UiTestSupport.h"
 
-#include "base/AppState.h"
+#include "app/startup/ProductionServices.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
+#include "base/AppState.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
-#include "ui/functions/FormSetGroupItem.h"
 #include "ui/functions/GroupDialogs.h"
-#include "ui/functions/InvoiceTypeSetGruop.h"
-#include "app/startup/ProductionServices.h"
-#include "ui/functions/Lock.h"
+#include "ui/functions/GroupItemDialog.h"
+#include "ui/functions/InvoiceTypeGroupDialog.h"
+#include "ui/functions/LocksDialog.h"
 #include "ui/main/MainView2.h"
 #include "ui/main/SetItem.h"
 

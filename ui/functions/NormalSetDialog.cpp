@@ -1,4 +1,4 @@
-#include "ui/functions/NormalSet.h"
+#include "ui/functions/NormalSetDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

@@ -1,4 +1,4 @@
-#include "ui/functions/Lock.h"
+#include "ui/functions/LocksDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

@@ -1,4 +1,4 @@
-#include "ui/functions/Inquiry.h"
+#include "ui/functions/CountersDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

@@ -1,4 +1,4 @@
-#include "ui/functions/InvoiceTypeSetGruop.h"
+#include "ui/functions/InvoiceTypeGroupDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

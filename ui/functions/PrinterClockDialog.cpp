@@ -1,4 +1,4 @@
-#include "ui/functions/Time.h"
+#include "ui/functions/PrinterClockDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

@@ -1,4 +1,4 @@
-#include "ui/functions/FormSetGroupItem.h"
+#include "ui/functions/GroupItemDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

@@ -1,4 +1,4 @@
-#include "ui/functions/Horizontal.h"
+#include "ui/functions/VerticalDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

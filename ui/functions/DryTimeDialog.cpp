@@ -1,4 +1,4 @@
-#include "ui/functions/InkDry.h"
+#include "ui/functions/DryTimeDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"

@@ -1,4 +1,4 @@
-#include "ui/functions/InkSet.h"
+#include "ui/functions/AlignmentDialog.h"
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
