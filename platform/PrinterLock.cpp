@@ -21,9 +21,12 @@
 namespace {
 
 // Locks this process holds: port name -> open lock file and nesting count.
+// A child made by fork() inherits the map but not the holding: its entries
+// carry the parent's pid and are dropped there.
 struct THeldLock {
     int fd = -1;
     int count = 0;
+    pid_t pid = 0;
 };
 std::mutex g_heldMutex;
 std::map<QString, THeldLock> g_held;
@@ -100,6 +103,11 @@ bool TPrinterLock::Acquire(const QString &port, const QString &action, QString &
     holder.clear();
     std::lock_guard<std::mutex> guard(g_heldMutex);
     auto held = g_held.find(port);
+    if (held != g_held.end() && held->second.pid != ::getpid()) {
+        ::close(held->second.fd);
+        g_held.erase(held);
+        held = g_held.end();
+    }
     if (held != g_held.end()) {
         ++held->second.count;
         m_strPort = port;
@@ -124,7 +132,7 @@ bool TPrinterLock::Acquire(const QString &port, const QString &action, QString &
         return false;
     }
     WriteHolder(fd, action);
-    g_held[port] = THeldLock{fd, 1};
+    g_held[port] = THeldLock{fd, 1, ::getpid()};
     m_strPort = port;
     return true;
 }
