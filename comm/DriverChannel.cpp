@@ -1,6 +1,7 @@
 #include "comm/DriverChannel.h"
 
 #include "comm/DriverBlock.h"
+#include "comm/ReplyRule.h"
 #include "platform/FileLock.h"
 #include "platform/PrinterDriver.h"
 #include "platform/SharedMemory.h"
@@ -72,6 +73,7 @@ bool DriverExchange(const QString &printerName, const QByteArray &request, int &
 {
     if (replyLength < 0 || !Spooler().PrinterExists(printerName))
         return false;
+    const QByteArray command = request;   // callers may pass one buffer as request and reply
     const QString name = DriverBlock::ObjectNameOfThisSession();
     TFileLock channel;
     if (!LockChannel(channel, name)) {
@@ -96,7 +98,13 @@ bool DriverExchange(const QString &printerName, const QByteArray &request, int &
     replyLength = ReplyLengthWithin(block.Data(), capacity);
     reply = QByteArray(reinterpret_cast<const char *>(block.Data() + DriverBlock::kOffsetData),
                        replyLength);
-    const bool ok = code == PrinterData::Success && (value.isEmpty() || value.at(0) != 0);
+    bool ok = code == PrinterData::Success && (value.isEmpty() || value.at(0) != 0);
+    if (ok && capacity > 0 && !ReplyRule::Answers(command, reply)) {
+        // Whatever driver answered: bytes that do not answer this command
+        // are a failed read, never a value.
+        PS_TRACE("DriverExchange: the %d bytes returned do not answer the command", replyLength);
+        ok = false;
+    }
 
     block.Close();
     TSharedMemoryBlock::Remove(name);

@@ -13,7 +13,8 @@
 
 // One request and reply. replyLength: in, the reply capacity (0 = write
 // only); out, the bytes copied into `reply` (never more than the
-// capacity). True when the driver answered and reported success. One
+// capacity). True when the driver answered, reported success and, when a
+// reply was asked for, the reply answers the request (ReplyRule.h). One
 // exchange of a login session runs at a time (a lock held from request to
 // reply); another one waits for it, and fails when it stays busy longer
 // than the channel's wait (10 s).

@@ -21,6 +21,8 @@ namespace {
 constexpr int kWriteTimeoutMs = 2000;
 constexpr int kDrainReadSize = TRWPrinter::kBufferSize - 1;
 constexpr int kContinuationTimeoutMs = 100;
+constexpr int kReadAwayWaitMs = 10;
+constexpr int kDrainLimit = 1 << 20;
 
 } // namespace
 
@@ -61,6 +63,8 @@ void TRWPrinter::Execute()
     if (OpenPort(handle)) {
         if (m_bResetFirst)
             Drain(handle);
+        else if (!m_pBuf.isEmpty())
+            ReadAwayWaiting(handle);
         if (WriteCommand(handle) && FirstRead(handle) && m_bMultiReadRetry)
             ContinuationReads(handle);
         m_strWriteHex.clear();
@@ -93,6 +97,22 @@ void TRWPrinter::Drain(int handle)
         m_nRet = PortLibrary::ReadPort(handle, m_Buf, kDrainReadSize, 10, lastError);
     m_nRet = PortLibrary::ReadPort(handle, m_Buf, kDrainReadSize, 20, lastError);
     Clock::Sleep(20);
+}
+
+// Before every command: what the printer still has to say from an earlier
+// command (a late reply, another program's) is read away, so that it
+// cannot pass for this command's reply. A pure read keeps it: that is what
+// it reads.
+void TRWPrinter::ReadAwayWaiting(int handle)
+{
+    int lastError = 0;
+    for (int total = 0; total < kDrainLimit;) {
+        const int n = PortLibrary::ReadPort(handle, m_Buf, kDrainReadSize, kReadAwayWaitMs, lastError);
+        if (n <= 0 || lastError != 0)
+            break;
+        total += n;
+        PS_TRACE("%d waiting bytes read away before the command", n);
+    }
 }
 
 // True when the exchange goes on to read.

@@ -55,6 +55,7 @@ protected:
 private:
     bool OpenPort(int &handle);
     void Drain(int handle);
+    void ReadAwayWaiting(int handle);
     bool WriteCommand(int handle);
     bool FirstRead(int handle);
     void ContinuationReads(int handle);

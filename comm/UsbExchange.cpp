@@ -5,6 +5,7 @@
 #include "comm/HexString.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
+#include "comm/ReplyRule.h"
 #include "comm/ThreadRWPrinter.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
@@ -31,6 +32,32 @@ bool CurrentPrinterReachable()
     return false;
 }
 
+// A reply counts only when it answers the command sent (ReplyRule.h); bytes
+// before the answer are left out, so a caller that reads at fixed places
+// from the first byte reads the answer's.
+bool KeepAnswer(const QString &strHexString, QByteArray &pBuf, int &nBuf)
+{
+    const QByteArray command = HexString::CompactToBytes(strHexString, false, HexString::InvalidPair::Zero);
+    const ReplyRule::TRule rule = ReplyRule::RuleFor(command);
+    // Nothing delivered (a reply longer than the buffer): nothing to decode.
+    if (nBuf <= 0 || command.isEmpty() || rule.Kind == ReplyRule::TKind::Unchecked)
+        return true;
+    const QByteArray delivered = pBuf.left(nBuf);
+    const ReplyRule::TAnswer answer = ReplyRule::FindAnswer(rule, delivered, 0);
+    if (!answer.Complete) {
+        PS_TRACE("DoWriteAndReadPrinter: the %d bytes read do not answer %s", nBuf,
+                 qUtf8Printable(strHexString));
+        nBuf = 0;
+        return false;
+    }
+    if (answer.Start > 0 && rule.Kind != ReplyRule::TKind::Menu) {
+        PS_TRACE("DoWriteAndReadPrinter: %d bytes before the answer left out", int(answer.Start));
+        pBuf = delivered.mid(answer.Start);
+        nBuf = int(pBuf.size());
+    }
+    return true;
+}
+
 } // namespace
 
 int ReadTimeout(const TTagSections &settings, int iTimeOutAdd)
@@ -48,12 +75,14 @@ bool DoWriteAndReadPrinter(TTagSections &settings, int iUSBPrinter, const QStrin
                           settings.SleepBeforeRead, uint32_t(std::max(nBuf, 0)));
     worker->RunAndWait();
 
-    const bool result = worker->m_bResult;
+    bool result = worker->m_bResult;
     if (bReadData) {
-        if (result && nBuf > 0)
+        if (result && nBuf > 0) {
             worker->GetData(pBuf, nBufMax, bFromFrame, nBuf);
-        else
+            result = KeepAnswer(strHexString, pBuf, nBuf);
+        } else {
             nBuf = 0;   // nothing was delivered; never leave the asked count behind
+        }
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "comm/PortLibrary.h"
 #include "comm/PrinterDiscovery.h"
+#include "comm/ReplyRule.h"
 #include "platform/Trace.h"
 
 #include <QDeadlineTimer>
@@ -25,6 +26,10 @@ constexpr int kConnectTimeoutMs = 3000;
 constexpr int kDefaultSocketPort = 9100;
 const QByteArray kFrameStart("\x1B\x1D\x1E", 3);
 const QByteArray kFrameTail("\x1B\x1D\x1F", 3);
+constexpr int kDrainChunk = 4096;
+constexpr int kDrainWaitMs = 10;
+constexpr qsizetype kDrainLimit = 1 << 20;
+constexpr int kSkipLimit = 4096;
 
 std::atomic<int> g_replyTimeoutMs{kDefaultReplyTimeoutMs};
 
@@ -166,20 +171,67 @@ std::unique_ptr<TConnection> OpenDevice(const QString &deviceUri)
     return nullptr;
 }
 
-QByteArray ReadReply(TConnection &connection, int capacity)
+// Whatever the printer still has to say from an earlier command (a reply
+// that came too late, another program's) is read away before the next
+// command goes out, so that it cannot pass for that command's answer.
+void Drain(TConnection &connection)
 {
+    QByteArray chunk(kDrainChunk, '\0');
+    qsizetype drained = 0;
+    bool more = true;
+    while (more && drained < kDrainLimit) {
+        const int n = connection.Read(chunk.data(), kDrainChunk, kDrainWaitMs, more);
+        if (n <= 0)
+            break;
+        drained += n;
+        PS_TRACE("Stand-in driver: %d waiting bytes read away before the command", n);
+    }
+}
+
+// Reads until the answer to `request` is whole, or the time-out runs out.
+// Bytes before the answer (junk, an earlier command's reply) may take up to
+// kSkipLimit bytes beyond the capacity; the answer itself is handed over
+// from its opening, at most `capacity` bytes of it.
+bool ReadAnswer(TConnection &connection, const QByteArray &request, int capacity, QByteArray &reply)
+{
+    const ReplyRule::TRule rule = ReplyRule::RuleFor(request);
+    const bool checked = rule.Kind != ReplyRule::TKind::Unchecked;
+    const int limit = checked ? capacity + kSkipLimit : capacity;
     QByteArray received;
-    QByteArray chunk(capacity, '\0');
+    QByteArray chunk(limit, '\0');
     const QDeadlineTimer deadline(g_replyTimeoutMs.load());
     bool more = true;
-    while (more && received.size() < capacity && !FrameComplete(received)) {
+    ReplyRule::TAnswer answer;
+    while (more && received.size() < limit) {
+        if (checked) {
+            answer = ReplyRule::FindAnswer(rule, received, capacity);
+            if (answer.Complete)
+                break;
+        } else if (FrameComplete(received)) {
+            break;
+        }
         const qint64 remaining = deadline.remainingTime();
         if (remaining <= 0)
             break;
-        const int n = connection.Read(chunk.data(), capacity - int(received.size()), int(remaining), more);
+        const int n = connection.Read(chunk.data(), limit - int(received.size()), int(remaining), more);
         received.append(chunk.constData(), n);
     }
-    return received;
+    if (!checked) {
+        const qsizetype start = received.indexOf(kFrameStart);
+        reply = start > 0 ? received.mid(start) : received;
+        return FrameComplete(received) || received.size() >= capacity;
+    }
+    answer = ReplyRule::FindAnswer(rule, received, capacity);
+    if (answer.Start > 0)
+        PS_TRACE("Stand-in driver: %d bytes before the answer skipped", int(answer.Start));
+    if (!answer.Complete) {
+        PS_TRACE("Stand-in driver: no answer to the command among %d bytes received",
+                 int(received.size()));
+        reply = answer.Start >= 0 ? received.mid(answer.Start, capacity) : QByteArray();
+        return false;
+    }
+    reply = received.mid(answer.Start, capacity);
+    return true;
 }
 
 } // namespace
@@ -199,14 +251,14 @@ bool Exchange(const QString &deviceUri, const QByteArray &request, int capacity,
 {
     reply.clear();
     std::unique_ptr<TConnection> connection = OpenDevice(deviceUri);
-    if (!connection || !connection->WriteAll(request))
+    if (!connection)
+        return false;
+    Drain(*connection);
+    if (!connection->WriteAll(request))
         return false;
     if (capacity <= 0)
         return true;
-    const QByteArray received = ReadReply(*connection, capacity);
-    const qsizetype start = received.indexOf(kFrameStart);
-    reply = start > 0 ? received.mid(start) : received;
-    return FrameComplete(received) || received.size() >= capacity;
+    return ReadAnswer(*connection, request, capacity, reply);
 }
 
 } // namespace DeviceTransport

@@ -12,11 +12,16 @@ namespace DeviceTransport {
 
 constexpr int kDefaultReplyTimeoutMs = 3000;
 
-// Sends `request`; when `capacity` is above 0, reads at most `capacity`
-// bytes until the frame tail 1B 1D 1F follows a frame start 1B 1D 1E, the
-// capacity is reached or the reply time-out runs out. A reply is handed
-// over from its frame start. True when the request was sent whole and, if
-// a reply was wanted, a whole frame (or `capacity` bytes) arrived.
+// Reads away what the printer has waiting, then sends `request`; when
+// `capacity` is above 0, reads its answer. For a command whose answer
+// ReplyRule knows (get frames, function queries) the answer is the first
+// one that repeats the command's identifying bytes: bytes before it (junk,
+// a late reply to another command) are skipped, and the reading ends once
+// it is whole. Otherwise the reading ends at the frame tail 1B 1D 1F after
+// a frame start 1B 1D 1E or at `capacity` bytes. A reply is handed over
+// from its opening, at most `capacity` bytes. False when the request was
+// not sent whole or, if a reply was wanted, its answer did not arrive
+// whole within the reply time-out.
 bool Exchange(const QString &deviceUri, const QByteArray &request, int capacity, QByteArray &reply);
 
 // True once `received` holds 1B 1D 1E and, after it, 1B 1D 1F.

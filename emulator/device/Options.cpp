@@ -47,6 +47,7 @@ bool ParseFault(const std::string &spec, TFaults &f)
     struct TFlag { const char *name; bool TFaults::*field; };
     static const TFlag kFlags[] = {
         {"no-reply", &TFaults::noReply},   {"garbage", &TFaults::garbage},
+        {"foreign", &TFaults::foreign},
         {"drop", &TFaults::drop},          {"busy", &TFaults::busy},
         {"no-ink-box", &TFaults::noInkBox}, {"bad-crc", &TFaults::badCrc},
         {"bad-zlib", &TFaults::badZlib},   {"zero-length", &TFaults::zeroLength},
@@ -116,7 +117,7 @@ const char *UsageText()
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT]\n"
-           "faults: no-reply delay=MS garbage truncate=N drop busy no-ink-box no-ink-box=after-change\n"
+           "faults: no-reply delay=MS garbage foreign truncate=N drop busy no-ink-box no-ink-box=after-change\n"
            "        bad-crc bad-zlib zero-length menu-split huge-size\n";
 }
 

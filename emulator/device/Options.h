@@ -11,6 +11,7 @@ struct TFaults
     bool noReply = false;     // no-reply: frames are obeyed, never answered
     int delayMs = 0;          // delay=MS: every reply becomes ready MS later
     bool garbage = false;     // junk bytes before each reply
+    bool foreign = false;     // each reply follows a whole reply to another command
     int truncate = -1;        // truncate=N: replies cut to N bytes
     bool drop = false;        // close each connection after its first request
     bool busy = false;        // port status 1F

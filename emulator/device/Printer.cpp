@@ -21,6 +21,21 @@ TBytes Framed(std::initializer_list<uint8_t> command)
     return out;
 }
 
+// The fault `foreign`: a whole reply to some other command, as a printer
+// would leave it behind for a command whose reader gave up: a dry-time
+// answer, a clock answer before a dry-time answer, and before a get answer
+// a get answer for an item nobody asked for (id FE).
+TBytes StaleReply(const TBytes &reply)
+{
+    const TBytes get = {0x1B, 0x1D, 0x1E, 0x05, 0x03};
+    const TBytes dryTime = {0x1B, 0x1D, 0x1E, 0x12, 0x09};
+    if (reply.size() >= get.size() && std::equal(get.begin(), get.end(), reply.begin()))
+        return {0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0xFE, 0x01, 0x07, 0x1B, 0x1D, 0x1F};
+    if (reply.size() >= dryTime.size() && std::equal(dryTime.begin(), dryTime.end(), reply.begin()))
+        return {0x1B, 0x1D, 0x1E, 0x12, 0x0E, 0x40, 0x30, 0x20, 0x10, 0x1F};
+    return {0x1B, 0x1D, 0x1E, 0x12, 0x09, 0x33, 0x00, 0x1B, 0x1D, 0x1F};
+}
+
 // Items of the invoice-type group that every printer of this family has,
 // added when the scheme does not name them itself.
 struct TBuiltinItem
@@ -263,6 +278,10 @@ void TPrinter::Reply(TBytes bytes, std::optional<TTime> readyAt, bool ownTransfe
         return;
     if (f.truncate >= 0 && bytes.size() > size_t(f.truncate))
         bytes.resize(size_t(f.truncate));
+    if (f.foreign) {
+        const TBytes stale = StaleReply(bytes);
+        bytes.insert(bytes.begin(), stale.begin(), stale.end());
+    }
     if (f.garbage) {
         static const TBytes kJunk = {0x00, 0xA5, 0x5A, 0xFF, 0x13, 0x37};
         bytes.insert(bytes.begin(), kJunk.begin(), kJunk.end());

@@ -17,6 +17,7 @@
 #include "scheme/SchemeOptions2.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 
 #include <memory>
 
@@ -191,6 +192,8 @@ TEST_F(CommAgainstEmulator, SilentPrinterSwitchesToTheShortTimeoutWhenReadOnLast
     EXPECT_EQ(UsbExchange::ReadTimeout(m_settings, 0), 1500);
 }
 
+// Junk, or a whole get reply for an item not asked for, before the reply
+// (one printer per test: the list of attached USB printers is taken once).
 TEST_F(CommAgainstEmulator, JunkBeforeTheReplyIsSkipped)
 {
     ASSERT_TRUE(StartPrinter({"garbage"}));
@@ -201,14 +204,44 @@ TEST_F(CommAgainstEmulator, JunkBeforeTheReplyIsSkipped)
     EXPECT_EQ(Decoded(reply), 66);
 }
 
+TEST_F(CommAgainstEmulator, ForeignReplyBeforeTheReplyIsSkipped)
+{
+    ASSERT_TRUE(StartPrinter({"foreign"}));
+    QByteArray reply;
+    ASSERT_TRUE(UsbGet(m_queue, reply));
+    EXPECT_EQ(Decoded(reply), 66);
+    ASSERT_TRUE(DriverGet(m_queue, reply));
+    EXPECT_EQ(Decoded(reply), 66);
+}
+
+// A get reply that came after its reader gave up is read away before the
+// next command goes out: here a set, after which a get reads the new value,
+// not the old one of the late reply.
+TEST_F(CommAgainstEmulator, WaitingLateReplyIsReadAwayBeforeTheNextCommand)
+{
+    ASSERT_TRUE(StartPrinter({"delay=300"}));
+    m_settings.AffirmReadDisable = false;
+    m_settings.ReadOnLastFail = 1;
+    m_settings.WriteReadDelay = 0;
+    m_settings.TimeOutPage = 100;
+    QByteArray reply;
+    EXPECT_FALSE(UsbGet(m_queue, reply));
+    QThread::msleep(400);   // the late reply (66) waits in the printer
+    int n = 1024;
+    ASSERT_TRUE(UsbExchange::DoWriteAndReadPrinter(m_settings, m_queue,
+                                                   Frames::SetItemFrame(m_settings, m_formLength, 72),
+                                                   reply, 1023, n, false, false, 0, true));
+    m_settings.TimeOutPage = 2000;
+    ASSERT_TRUE(UsbGet(m_queue, reply));
+    EXPECT_EQ(Decoded(reply), 72);
+}
+
 TEST_F(CommAgainstEmulator, TruncatedReplyGivesNoValue)
 {
     ASSERT_TRUE(StartPrinter({"truncate=8"}));
     QByteArray reply;
-    // The USB read takes what came; the value is not in it.
-    EXPECT_TRUE(UsbGet(m_queue, reply));
-    EXPECT_EQ(reply.size(), 8);
-    EXPECT_EQ(Decoded(reply), kNotReadMarker);
+    // The USB read takes what came; it does not answer the get.
+    EXPECT_FALSE(UsbGet(m_queue, reply));
     // The driver waits for the frame tail, which never comes.
     EXPECT_FALSE(DriverGet(m_queue, reply));
 }

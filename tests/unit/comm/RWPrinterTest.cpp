@@ -163,7 +163,7 @@ TEST_F(Worker, ShortWriteFailsWithoutReading)
     m_device->QueueReplyAfterWrite(kReply);
     auto worker = Run(kGetHex, true);
     EXPECT_FALSE(worker->m_bResult);
-    EXPECT_EQ(m_device->ReadRequests(), 0);
+    EXPECT_EQ(m_device->ReadRequests(), 1);   // only the read-away before the command
     // Also after a drain, whose cancel step succeeded.
     auto drained = Run(kGetHex, true, true);
     EXPECT_FALSE(drained->m_bResult);

@@ -126,7 +126,7 @@ TEST_F(UsbExchangeTest, WritePrinterSendsTheBytesToTheCurrentPrinter)
     g_strPrinterName = "P";
     ASSERT_TRUE(UsbExchange::WritePrinter(m_settings, Bytes({0x1B, 0x40, 0x0A})));
     EXPECT_EQ(m_device->Written(), Bytes({0x1B, 0x40, 0x0A}));
-    EXPECT_EQ(m_device->ReadRequests(), 0);
+    EXPECT_EQ(m_device->ReadRequests(), 1);   // only the read-away before the command
 }
 
 TEST_F(UsbExchangeTest, WriteAndReadPrinterReturnsTheReply)

@@ -122,13 +122,15 @@ TEST_F(StandInDriverTest, TruncatedReplyFailsWithWhatArrived)
     EXPECT_EQ(reply, kGetReply.left(7));
 }
 
+// The copy stays within the capacity; an answer cut to it answers nothing.
 TEST_F(StandInDriverTest, ReplyStopsAtTheCapacity)
 {
     TTcpPrinterPeer peer(kGetFrame.size(), kGetReply);
     AddSocketPrinter(peer);
     int length = 4;
     QByteArray reply;
-    ASSERT_TRUE(DriverExchange("P", kGetFrame, length, reply));
+    EXPECT_FALSE(DriverExchange("P", kGetFrame, length, reply));
+    EXPECT_EQ(length, 4);
     EXPECT_EQ(reply, kGetReply.left(4));
 }
 
