@@ -11,6 +11,7 @@
 #include "platform/ProcessExit.h"
 #include "platform/widgets/MessageBoxDialog.h"
 #include "platform/widgets/WidgetsAvailable.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/WorkerWaitGuard.h"
 
 #include <QApplication>
@@ -71,6 +72,7 @@ int main(int argc, char **argv)
                                         : std::make_unique<QApplication>(argc, argv);
     MessageBoxDialog::Install();
     InitializeGlobalStrings();
+    DesktopLook::InstallApplicationLook();   // does nothing without a display
     StandInDriver::Install();
     InstallWorkerWaitGuard();
 

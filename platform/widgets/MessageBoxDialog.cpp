@@ -2,7 +2,9 @@
 
 #include "platform/MessageBoxPresenter.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <array>
@@ -38,9 +40,52 @@ QMessageBox::Icon QtIcon(Icon icon)
     return QMessageBox::NoIcon;
 }
 
+// The window the box concerns: the owner's window when it is on the
+// screen; for an owner not (or no longer, or not yet) shown, the active
+// window or else the one visible main window of the program; none, and
+// the box is centred on the screen, when nothing is shown.
+QWidget *BoxParent(QWidget *owner)
+{
+    QWidget *window = owner ? owner->window() : nullptr;
+    if (window && window->isVisible() && !window->property(kProgressProperty).toBool())
+        return window;
+    if (QWidget *active = QApplication::activeWindow())
+        if (!active->property(kProgressProperty).toBool())
+            return active;
+    for (QWidget *top : QApplication::topLevelWidgets())
+        if (top->isVisible() && top->isWindow() && !top->property(kProgressProperty).toBool()
+            && top->windowType() != Qt::Popup && top->windowType() != Qt::ToolTip)
+            return top;
+    return nullptr;
+}
+
+// Hides the progress windows while it lives and shows them again after.
+class TProgressAside
+{
+public:
+    TProgressAside()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->isVisible() && top->property(kProgressProperty).toBool()) {
+                m_Hidden.append(top);
+                top->hide();
+            }
+    }
+    ~TProgressAside()
+    {
+        for (const QPointer<QWidget> &window : m_Hidden)
+            if (window)
+                window->show();
+    }
+
+private:
+    QList<QPointer<QWidget>> m_Hidden;
+};
+
 int ShowDialog(const Request &request)
 {
-    QMessageBox box(request.Owner);
+    TProgressAside aside;
+    QMessageBox box(BoxParent(request.Owner));
     box.setWindowTitle(request.Caption);
     box.setText(request.Text);
     box.setIcon(QtIcon(request.IconKind));

@@ -19,6 +19,7 @@
 #include "ui/functions/NormalSetDialog.h"
 #include "ui/functions/PrinterClockDialog.h"
 #include "ui/functions/VerticalDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QCheckBox>
@@ -255,7 +256,7 @@ TEST_F(FunctionDialogs, NormalSetShowsTheReplyOfOneSend)
     dialog.btnSet->click();
     EXPECT_TRUE(m_Boxes.Boxes.isEmpty()) << qPrintable(m_Boxes.Texts().join(" | "));
     EXPECT_EQ(dialog.lblReturn->text(), "00 00 00 00 ");
-    EXPECT_EQ(dialog.btnCancel->text(), g_GlobalString.ParametersBtnReturn);
+    EXPECT_EQ(DesktopLook::WithoutMnemonic(dialog.btnCancel->text()), g_GlobalString.ParametersBtnReturn);
     EXPECT_EQ(Log(), QStringList{"1B 1D 1E 12 07 05 1B 1D 1F"});
 }
 

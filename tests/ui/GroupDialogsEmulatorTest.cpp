@@ -16,6 +16,7 @@
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/SetItem.h"
 #include "ui/main/Waiting.h"
+#include "ui/main/WindowFrame.h"
 
 #include <QButtonGroup>
 #include <QFile>
@@ -257,7 +258,7 @@ TEST_F(GroupDialogsEmulatorTest, SubGroupItemOpensTheGroupDialog)
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Serial"));
         EXPECT_EQ(dialog->Page(), 128);
         EXPECT_EQ(dialog->m_iItems, 5);
-        EXPECT_EQ(dialog->OuterSize(), QSize(699, 468));
+        EXPECT_EQ(dialog->OuterSize(), QSize(699 + WindowFrame::kWidth, 468));
         for (int i = 0; i < TFormSetGroupItem::kPanels; ++i)
             EXPECT_EQ(dialog->pnlItem[i]->isHidden(), i >= 5) << i;
         EXPECT_EQ(dialog->lblName[0]->text(), QStringLiteral("Baud rate"));

@@ -11,8 +11,10 @@
 #include "ui/functions/GroupDialogs.h"
 #include "ui/functions/GroupItemDialog.h"
 #include "ui/functions/InvoiceTypeGroupDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/RuleTitleModel.h"
+#include "ui/main/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -104,7 +106,9 @@ TEST_F(GroupDialogsTest, PanelsAndSizesFollowTheItemCount)
     ASSERT_TRUE(dialog.SetParameters(QStringLiteral("Fast"), 1));
     dialog.show();
     EXPECT_EQ(dialog.m_iItems, 6);
-    EXPECT_EQ(dialog.OuterSize(), QSize(519 + 170 + 10, 468));
+    // The last panel and a margin of 10 inside the window, the frame beyond.
+    EXPECT_EQ(dialog.OuterSize(), QSize(519 + 170 + 10 + WindowFrame::kWidth, 468));
+    EXPECT_EQ(dialog.pnlItem[3]->geometry().right() + 1 + 10, dialog.width());
     for (int i = 0; i < TFormSetGroupItem::kPanels; ++i)
         EXPECT_EQ(dialog.pnlItem[i]->isHidden(), i >= 6) << i;
     EXPECT_EQ(dialog.pnlItem[4]->pos(), QPoint(3, 167));
@@ -118,11 +122,11 @@ TEST_F(GroupDialogsTest, PanelsAndSizesFollowTheItemCount)
     ASSERT_TRUE(dialog.SetParameters(QStringLiteral("Western"), 2));
     dialog.show();
     EXPECT_EQ(dialog.m_iItems, 2);
-    EXPECT_EQ(dialog.OuterSize(), QSize(174 + 170 + 10, 300));
+    EXPECT_EQ(dialog.OuterSize(), QSize(174 + 170 + 10 + WindowFrame::kWidth, 300));
     for (int i = 0; i < TFormSetGroupItem::kPanels; ++i)
         EXPECT_EQ(dialog.pnlItem[i]->isHidden(), i >= 2) << i;
     EXPECT_EQ(dialog.lblName[0]->text(), QStringLiteral("Table"));
-    EXPECT_EQ(dialog.btnCancel->text(), g_GlobalString.ParametersBtnCancel);
+    EXPECT_EQ(DesktopLook::WithoutMnemonic(dialog.btnCancel->text()), g_GlobalString.ParametersBtnCancel);
 }
 
 // A panel lists all values of a wide range and formats only what it shows.

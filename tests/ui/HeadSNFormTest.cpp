@@ -1,6 +1,7 @@
 // The head-serial entry: when OK is enabled, which lengths are accepted,
 // and what a rejection does.
 
+#include "ui/main/DesktopLook.h"
 #include "ui/main/HeadSNForm.h"
 
 #include "base/AppState.h"
@@ -53,7 +54,7 @@ TEST_F(HeadSNFormTest, CaptionsAndInitialState)
 {
     THeadSNForm form;
     EXPECT_EQ(form.windowTitle(), g_GlobalString.InputHeadSN);
-    EXPECT_EQ(form.btnOK->text(), g_GlobalString.ParametersBtnOK);
+    EXPECT_EQ(DesktopLook::WithoutMnemonic(form.btnOK->text()), g_GlobalString.ParametersBtnOK);
     EXPECT_FALSE(form.btnOK->isEnabled());
     EXPECT_TRUE(form.tmrEnBtn->isActive());
     EXPECT_EQ(form.tmrEnBtn->interval(), 1000);

@@ -200,10 +200,15 @@ TEST_F(MainViewTest, ReadTimeoutWarningRules)
         m_Boxes.Clear();
         auto view = Open(c.page, SchemeText(3, 4, 2, QString::fromLatin1(c.globals)),
                          QString::fromLatin1(c.port), c.offline);
+        // The warning concerns the view: it waits until the view is shown.
+        EXPECT_FALSE(m_Boxes.Shown(g_GlobalString.ReadTimeout)) << "before the view shows: " << c.what;
+        view->show();
+        QApplication::processEvents();
         EXPECT_EQ(m_Boxes.Shown(g_GlobalString.ReadTimeout), c.warns) << c.what;
-        if (c.warns) {
+        if (c.warns && !m_Boxes.Boxes.isEmpty()) {
             EXPECT_EQ(m_Boxes.Boxes.first().Caption, g_GlobalString.HintTitle);
             EXPECT_EQ(m_Boxes.Boxes.first().IconKind, MessageBox::Icon::Warning);
+            EXPECT_EQ(m_Boxes.Boxes.first().Owner, view.get());
         }
         for (int number = 1; number <= 3; ++number)
             EXPECT_TRUE(view->SlotValue(number)->text().isEmpty()) << c.what;
@@ -413,6 +418,8 @@ TEST_F(MainViewTest, LongTitlesStopBeforeTheRightColumnAndTheWindowEdge)
     QLabel *right = view->SlotTitle(2);
     const QPoint rightEnd = right->mapTo(view.get(), right->rect().topRight());
     EXPECT_LT(rightEnd.x(), view->width());
+    // Inside the group's frame, not only the window.
+    EXPECT_LE(right->geometry().right(), view->grp1->width() - 8);
     EXPECT_TRUE(right->text().endsWith(QChar(0x2026)));
     EXPECT_EQ(right->toolTip(), items[1].Title);
 

@@ -9,6 +9,7 @@
 #include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/SetItem.h"
 #include "ui/main/Waiting.h"
@@ -72,13 +73,13 @@ protected:
 TEST_F(MaintenanceGuideTest, HeadGuideStartsThenStepsForwardAndBack)
 {
     auto dialog = Show("Ink_Changehead", "Ink_Changehead");
-    EXPECT_EQ(dialog->btnNext->text(), g_GlobalString.btnInkset);
+    EXPECT_EQ(DesktopLook::WithoutMnemonic(dialog->btnNext->text()), g_GlobalString.btnInkset);
     EXPECT_FALSE(dialog->btnInkset->isEnabled());
     EXPECT_FALSE(dialog->btnBack->isEnabled());
 
     dialog->btnNextClick();   // Start
     EXPECT_EQ(m_Driver.Requests, QList<QByteArray>{Bytes("1B1D1E1113001B1D1F1B1D1E10031B1D1F")});
-    EXPECT_EQ(dialog->btnNext->text(), g_GlobalString.Next);
+    EXPECT_EQ(DesktopLook::WithoutMnemonic(dialog->btnNext->text()), g_GlobalString.Next);
     EXPECT_EQ(dialog->m_count, 1);
     EXPECT_EQ(dialog->lblInfo->text(), g_GlobalString.Step1);
 

@@ -8,6 +8,8 @@
 #include "base/GlobalString.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
+#include "ui/main/DesktopLook.h"
+#include "ui/main/LinkLabel.h"
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/RuleTitleModel.h"
 #include "ui/main/SetItem.h"
@@ -176,7 +178,7 @@ TEST_F(SetItemTest, MaintenanceItemsShowThePictureLayoutWithoutReading)
     item.Icon = QStringLiteral("Ink_Holecheck");
     auto check = Show(item, QString(), 99, 99);
     EXPECT_FALSE(check->btnClean->isHidden());
-    EXPECT_EQ(check->btnInkset->text(), g_GlobalString.btnInkPrn);
+    EXPECT_EQ(DesktopLook::WithoutMnemonic(check->btnInkset->text()), g_GlobalString.btnInkPrn);
 }
 
 TEST_F(SetItemTest, ThePrinterValueSelectsTheLaterOfEqualRuleValues)

@@ -6,6 +6,7 @@
 #include "functions/ModelTables.h"
 #include "platform/Trace.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QCheckBox>
@@ -56,7 +57,7 @@ void TfrmInkSet::CreateControls()
 {
     setObjectName(QStringLiteral("frmInkSet"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("成列度调整"));
     setFixedSize(385, 251);
     lbl1 = new QLabel(QStringLiteral("参数选项："), this);

@@ -4,7 +4,9 @@
 #include "base/GlobalString.h"
 #include "platform/Clock.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/LinkLabel.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -17,6 +19,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace FunctionDialog;
 using Counters::TKind;
 
@@ -24,7 +28,9 @@ namespace {
 
 constexpr uint32_t kPauseBetweenFigures = 500;
 
-QLineEdit *MakeFigure(QWidget *parent, const char *name, const QRect &place, const char *colour)
+enum class TFigureColour { Plain, Count, RedInk };
+
+QLineEdit *MakeFigure(QWidget *parent, const char *name, const QRect &place, TFigureColour colour)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -34,8 +40,14 @@ QLineEdit *MakeFigure(QWidget *parent, const char *name, const QRect &place, con
     bold.setBold(true);
     bold.setPointSize(10);
     box->setFont(bold);
-    if (colour)
-        box->setStyleSheet(QStringLiteral("color: %1").arg(QLatin1String(colour)));
+    // Colours of the palette, readable on a light and a dark theme: counts
+    // in the link colour, the red ink's amount in red.
+    if (colour != TFigureColour::Plain) {
+        QPalette palette = box->palette();
+        palette.setColor(QPalette::Text, colour == TFigureColour::Count ? DesktopLook::FigureColour(parent)
+                                                                       : DesktopLook::WarningColour(parent));
+        box->setPalette(palette);
+    }
     return box;
 }
 
@@ -59,25 +71,25 @@ void TInquiry::CreateControls()
 {
     setObjectName(QStringLiteral("Inquiry"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("打印量"));
     setFixedSize(425, 370);
     grpInk = new QGroupBox(QStringLiteral("墨量"), this);
     grpInk->setObjectName(QStringLiteral("grpInk"));
     grpInk->setGeometry(8, 8, 409, 90);
     btnInk = MakeButton(grpInk, "btnInk", QStringLiteral("剩余黑墨水墨量"), QRect(12, 22, 180, 27));
-    edtBInk = MakeFigure(grpInk, "edtBInk", QRect(204, 22, 190, 27), nullptr);
+    edtBInk = MakeFigure(grpInk, "edtBInk", QRect(204, 22, 190, 27), TFigureColour::Plain);
     btnRedInk = MakeButton(grpInk, "btnRedInk", QStringLiteral("剩余红墨水墨量"), QRect(12, 55, 180, 27));
-    edtRInk = MakeFigure(grpInk, "edtRInk", QRect(204, 55, 190, 27), "red");
+    edtRInk = MakeFigure(grpInk, "edtRInk", QRect(204, 55, 190, 27), TFigureColour::RedInk);
     grpPage = new QGroupBox(QStringLiteral("页数"), this);
     grpPage->setObjectName(QStringLiteral("grpPage"));
     grpPage->setGeometry(8, 104, 409, 122);
     btnTPage = MakeButton(grpPage, "btnTPage", QStringLiteral("总打印页数"), QRect(12, 22, 180, 27));
-    edtTPage = MakeFigure(grpPage, "edtTPage", QRect(204, 22, 190, 27), "blue");
+    edtTPage = MakeFigure(grpPage, "edtTPage", QRect(204, 22, 190, 27), TFigureColour::Count);
     btnPage = MakeButton(grpPage, "btnPage", QStringLiteral("黑色墨盒打印页数"), QRect(12, 55, 180, 27));
-    edtBoxPage = MakeFigure(grpPage, "edtBoxPage", QRect(204, 55, 190, 27), "blue");
+    edtBoxPage = MakeFigure(grpPage, "edtBoxPage", QRect(204, 55, 190, 27), TFigureColour::Count);
     btnRedPage = MakeButton(grpPage, "btnRedPage", QStringLiteral("红色墨盒打印页数"), QRect(12, 88, 180, 27));
-    edtRedPage = MakeFigure(grpPage, "edtRedPage", QRect(204, 88, 190, 27), "blue");
+    edtRedPage = MakeFigure(grpPage, "edtRedPage", QRect(204, 88, 190, 27), TFigureColour::Count);
     grp1 = new QGroupBox(QStringLiteral("说明"), this);
     grp1->setObjectName(QStringLiteral("grp1"));
     grp1->setGeometry(8, 232, 409, 90);
@@ -85,11 +97,9 @@ void TInquiry::CreateControls()
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblWeb = new QLabel(QStringLiteral("https://shop.quillory.example"), grp1);
+    lblWeb = new TLinkLabel(QStringLiteral("https://shop.quillory.example"), grp1);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
-    lblWeb->setCursor(Qt::PointingHandCursor);
-    lblWeb->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline"));
-    lblWeb->installEventFilter(this);
+    connect(lblWeb, &TLinkLabel::clicked, this, &TInquiry::lblWebClick);
     auto *info = new QVBoxLayout(grp1);
     info->addWidget(lblInfo, 1);
     info->addWidget(lblWeb);
@@ -114,6 +124,11 @@ void TInquiry::FormCreate()
     btnPage->setText(g_GlobalString.PageBInfo);
     btnTPage->setText(g_GlobalString.PageTInfo);
     btnRedPage->setText(g_GlobalString.PageRInfo);
+    // Each figure is read out under the name of the button that asks for it.
+    for (auto [box, button] : {std::pair{edtBInk, btnInk}, std::pair{edtRInk, btnRedInk},
+                               std::pair{edtTPage, btnTPage}, std::pair{edtBoxPage, btnPage},
+                               std::pair{edtRedPage, btnRedPage}})
+        box->setAccessibleName(button->text());
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
 
@@ -212,11 +227,4 @@ void TInquiry::lblWebClick()
 void TInquiry::btnCloseClick()
 {
     close();
-}
-
-bool TInquiry::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lblWeb && event->type() == QEvent::MouseButtonRelease)
-        lblWebClick();
-    return QDialog::eventFilter(watched, event);
 }

@@ -12,6 +12,7 @@
 
 class QGroupBox;
 class QLabel;
+class TLinkLabel;
 class QLineEdit;
 class QPushButton;
 class TFunctionExchange;
@@ -38,7 +39,7 @@ public:
     QLineEdit *edtRedPage = nullptr;
     QGroupBox *grp1 = nullptr;
     QLabel *lblInfo = nullptr;
-    QLabel *lblWeb = nullptr;
+    TLinkLabel *lblWeb = nullptr;
     QPushButton *btnClose = nullptr;
 
 public slots:
@@ -52,7 +53,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();

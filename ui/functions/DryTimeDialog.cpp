@@ -5,6 +5,7 @@
 #include "functions/DryTime.h"
 #include "platform/Trace.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QFrame>
@@ -28,7 +29,7 @@ TInkDry::~TInkDry() = default;
 void TInkDry::CreateControls()
 {
     setObjectName(QStringLiteral("InkDry"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("墨水晾干等待时间"));
     setFixedSize(259, 197);
     pnlDry = new QFrame(this);

@@ -78,7 +78,6 @@ QPushButton *MakeButton(QWidget *parent, const char *name, const QString &text, 
 {
     auto *button = new QPushButton(text, parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     button->setGeometry(place);
     return button;
 }

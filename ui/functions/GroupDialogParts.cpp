@@ -52,7 +52,9 @@ void PlaceList(QListView *list, const char *listName)
     list->setObjectName(QString::fromLatin1(listName));
     list->setGeometry(7, 22, 154, 116);
     list->setUniformItemSizes(true);
-    list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(kListRowHeight));
+    // The designed row height, or the font's where the system font is taller.
+    const int rowHeight = qMax(kListRowHeight, list->fontMetrics().height());
+    list->setStyleSheet(QStringLiteral("QListView::item { height: %1px; }").arg(rowHeight));
 }
 
 template<typename TList>
@@ -61,6 +63,7 @@ QFrame *PanelWithList(QWidget *parent, int number, const char *listName, QLabel 
     QFrame *panel = CreatePanel(parent, number, label);
     list = new TList(panel);
     PlaceList(list, listName);
+    label->setBuddy(list);
     return panel;
 }
 
@@ -105,7 +108,6 @@ QPushButton *CreateButton(QWidget *parent, const char *name)
 {
     auto *button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setAutoDefault(false);
     button->resize(65, 30);
     return button;
 }

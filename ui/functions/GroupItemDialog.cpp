@@ -6,8 +6,10 @@
 #include "platform/MessageBox.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/functions/GroupDialogParts.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/RuleTitleList.h"
+#include "ui/main/ScreenFit.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QFrame>
@@ -73,7 +75,7 @@ TFormSetGroupItem::TFormSetGroupItem(QWidget *parent)
 void TFormSetGroupItem::CreateControls()
 {
     setObjectName(QStringLiteral("FormSetGroupItem"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setFixedSize(kDesignClientWidth, kDesignClientHeight);
 
     pnlBottom = new QFrame(this);
@@ -112,7 +114,8 @@ void TFormSetGroupItem::FormCreate()
 
 QSize TFormSetGroupItem::OuterSize() const
 {
-    return QSize(width() + WindowFrame::kWidth, WindowFrame::OuterHeight(height()));
+    const QSize client = ScreenFit::ClientSize(this);
+    return QSize(client.width() + WindowFrame::kWidth, WindowFrame::OuterHeight(client.height()));
 }
 
 bool TFormSetGroupItem::SetParameters(const QString &strCaption, int iSubGroup)
@@ -144,8 +147,9 @@ void TFormSetGroupItem::resizeEvent(QResizeEvent *event)
 
 void TFormSetGroupItem::PlaceControls()
 {
-    const int w = width();
-    const int h = height();
+    const QSize client = ScreenFit::ClientSize(this);
+    const int w = client.width();
+    const int h = client.height();
     pnlBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
     btnSet->move(w - kSetFromRight, 2);
     btnCancel->move(w - kCancelFromRight, 2);
@@ -170,17 +174,18 @@ void TFormSetGroupItem::FormShow()
     ReadGroupValues();
 }
 
-// Two rows of panels from five items on; as wide as the first row in use.
+// Two rows of panels from five items on; as wide as the first row in use,
+// with a margin after its last panel inside the window (the frame is not
+// taken from that margin: it would cut the last panel).
 void TFormSetGroupItem::SizeWindow()
 {
-    int clientWidth = width();
+    int clientWidth = ScreenFit::ClientSize(this).width();
     if (m_iItems > 0) {
         const int column = qMin(m_iItems, kPanelsPerRow) - 1;
-        const int outerWidth = kColumnLefts[column] + kPanelWidth + kWidthBeyondPanels;
-        clientWidth = outerWidth - WindowFrame::kWidth;
+        clientWidth = kColumnLefts[column] + kPanelWidth + kWidthBeyondPanels;
     }
     const int outerHeight = m_iItems > kPanelsPerRow ? kTwoRowsHeight : kOneRowHeight;
-    setFixedSize(clientWidth, WindowFrame::ClientHeight(outerHeight));
+    ScreenFit::SetClientSize(this, QSize(clientWidth, WindowFrame::ClientHeight(outerHeight)));
     PlaceControls();
 }
 
@@ -193,7 +198,12 @@ void TFormSetGroupItem::FillPanels()
             continue;
         TSettingItem item;
         g_SchemeOptions->GetItem(m_pm, i, item);
-        lblName[i]->setText(item.Title);
+        // Cut inside the panel's frame, the whole title in the tooltip.
+        const QString title = lblName[i]->fontMetrics().elidedText(item.Title, Qt::ElideRight,
+                                                                  lblName[i]->width());
+        lblName[i]->setText(title);
+        lblName[i]->setToolTip(title == item.Title ? QString() : item.Title);
+        lst[i]->setAccessibleName(item.Title);
         lst[i]->SetRules(item.RuleValues);
     }
 }

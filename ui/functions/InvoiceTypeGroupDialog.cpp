@@ -7,8 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "ui/functions/GroupDialogParts.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/Waiting.h"
+#include "ui/main/ScreenFit.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QCoreApplication>
@@ -61,7 +63,7 @@ TfrmInvoiceType_SetGruop::~TfrmInvoiceType_SetGruop() = default;
 void TfrmInvoiceType_SetGruop::CreateControls()
 {
     setObjectName(QStringLiteral("frmInvoiceType_SetGruop"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setFixedSize(kDesignClientWidth, kDesignClientHeight);
     pnlItem1 = CreateItemPanel(this, 1, "lst1", lblName1, lst1);
     CreateHeightPanel();
@@ -85,6 +87,7 @@ void TfrmInvoiceType_SetGruop::CreateHeightPanel()
     delete unused;
     medt1 = new QLineEdit(pnlItem2);
     medt1->setObjectName(QStringLiteral("medt1"));
+    lblName2->setBuddy(medt1);
     // The heading may take two lines ("Height of the certificate open:").
     lblName2->setWordWrap(true);
     lblName2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -97,7 +100,6 @@ void TfrmInvoiceType_SetGruop::CreateHeightPanel()
     lbl1->setGeometry(100, 38, 40, 16);
     btnDetect = new QPushButton(pnlItem2);
     btnDetect->setObjectName(QStringLiteral("btnDetect"));
-    btnDetect->setAutoDefault(false);
     btnDetect->setGeometry(7, 66, 90, 27);
     connect(btnDetect, &QPushButton::clicked, this, &TfrmInvoiceType_SetGruop::btnDetectClick);
 }
@@ -131,7 +133,13 @@ void TfrmInvoiceType_SetGruop::FormCreate()
 
 QSize TfrmInvoiceType_SetGruop::OuterSize() const
 {
-    return QSize(width() + WindowFrame::kWidth, WindowFrame::OuterHeight(height()));
+    const QSize client = ScreenFit::ClientSize(this);
+    return QSize(client.width() + WindowFrame::kWidth, WindowFrame::OuterHeight(client.height()));
+}
+
+void TfrmInvoiceType_SetGruop::SetClientWidth(int width)
+{
+    ScreenFit::SetClientSize(this, QSize(width, ScreenFit::ClientSize(this).height()));
 }
 
 void TfrmInvoiceType_SetGruop::ArrangeForValue(int s)
@@ -139,11 +147,11 @@ void TfrmInvoiceType_SetGruop::ArrangeForValue(int s)
     const int right3 = [&] {
         if (s == 3) {
             pnlItem2->hide();
-            setFixedWidth(WindowFrame::ClientWidth(kArrangedOuterWidth - pnlItem2->width()));
+            SetClientWidth(WindowFrame::ClientWidth(kArrangedOuterWidth - pnlItem2->width()));
             return pnlItem1->x() + pnlItem1->width() + kPanelGap;
         }
         pnlItem2->show();
-        setFixedWidth(WindowFrame::ClientWidth(kArrangedOuterWidth));
+        SetClientWidth(WindowFrame::ClientWidth(kArrangedOuterWidth));
         return pnlItem2->x() + pnlItem2->width() + kPanelGap;
     }();
     if (s != 3 && s != 4)
@@ -169,8 +177,9 @@ void TfrmInvoiceType_SetGruop::resizeEvent(QResizeEvent *event)
 
 void TfrmInvoiceType_SetGruop::PlaceControls()
 {
-    const int w = width();
-    const int h = height();
+    const QSize client = ScreenFit::ClientSize(this);
+    const int w = client.width();
+    const int h = client.height();
     const int panelsBottom = kPanelTop + kPanelHeight;
     pnlBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
     btnSet->move(w - kSetFromRight, 2);

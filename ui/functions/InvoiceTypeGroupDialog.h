@@ -67,6 +67,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void SetClientWidth(int width);
     void CreateControls();
     void CreateHeightPanel();
     void CreateButtons();

@@ -3,6 +3,7 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QFrame>
@@ -21,7 +22,7 @@ TLock::~TLock() = default;
 void TLock::CreateControls()
 {
     setObjectName(QStringLiteral("Lock"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("屏幕与纸仓锁"));
     setFixedSize(334, 166);
     btnMonitorLock = MakeButton(this, "btnMonitorLock", QStringLiteral("屏幕锁解锁"), QRect(40, 32, 100, 60));

@@ -5,6 +5,7 @@
 #include "functions/NormalSet.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QFrame>
@@ -26,7 +27,7 @@ TNormalSet::~TNormalSet() = default;
 void TNormalSet::CreateControls()
 {
     setObjectName(QStringLiteral("NormalSet"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("打印机设置"));
     setFixedSize(308, 242);
     pnlTop = new QFrame(this);

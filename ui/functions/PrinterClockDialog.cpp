@@ -4,15 +4,19 @@
 #include "base/GlobalString.h"
 #include "functions/PrinterClock.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/LinkLabel.h"
 
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using namespace FunctionDialog;
@@ -49,7 +53,7 @@ QString TTime::ClockText(const QDateTime &clock)
 void TTime::CreateControls()
 {
     setObjectName(QStringLiteral("Time"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("Time"));
     setFixedSize(329, 306);
     lblDateInfo = new QLabel(QStringLiteral("当前喷墨机内部时钟时间："), this);
@@ -61,7 +65,7 @@ void TTime::CreateControls()
     pnlDate->setGeometry(32, 43, 263, 50);
     pnlDate->setFrameShape(QFrame::Box);
     pnlDate->setAlignment(Qt::AlignCenter);
-    pnlDate->setFont(QFont(QStringLiteral("微软雅黑"), 12, QFont::Bold));
+    pnlDate->setFont(DesktopLook::UiFont(12, true));
     btnSetDate = MakeButton(this, "btnSetDate", QStringLiteral("设置内部时钟"), QRect(32, 99, 90, 25));
     btnGetDate = MakeButton(this, "btnGetDate", QStringLiteral("获取内部时钟"), QRect(205, 99, 90, 25));
     grp1 = new QGroupBox(QStringLiteral("说明"), this);
@@ -73,10 +77,14 @@ void TTime::CreateControls()
     lbl1 = new QLabel(grp1);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     lbl1->setWordWrap(true);
-    lblWeb = new QLabel(QStringLiteral("https://shop.quillory.example"), grp1);
+    lblWeb = new TLinkLabel(QStringLiteral("https://shop.quillory.example"), grp1);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
-    lblWeb->setCursor(Qt::PointingHandCursor);
-    lblWeb->setStyleSheet(QStringLiteral("color: blue"));
+    // Only web addresses are opened.
+    connect(lblWeb, &TLinkLabel::clicked, this, [this] {
+        const QUrl url(lblWeb->text());
+        if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
+            QDesktopServices::openUrl(url);
+    });
     auto *info = new QVBoxLayout(grp1);
     info->addWidget(lblInfo);
     info->addWidget(lbl1);

@@ -11,6 +11,7 @@ class QDateTime;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class TLinkLabel;
 class QPushButton;
 class TFunctionExchange;
 
@@ -29,7 +30,7 @@ public:
     QGroupBox *grp1 = nullptr;
     QLabel *lblInfo = nullptr;
     QLabel *lbl1 = nullptr;
-    QLabel *lblWeb = nullptr;
+    TLinkLabel *lblWeb = nullptr;
     QFrame *pnlBottom = nullptr;
     QPushButton *btnReturn = nullptr;
 

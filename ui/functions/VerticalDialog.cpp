@@ -5,6 +5,7 @@
 #include "comm/PortNames.h"
 #include "platform/Trace.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
 #include <QGroupBox>
@@ -55,7 +56,7 @@ QSlider *THorizontal::ScaleBar() const
 void THorizontal::CreateControls()
 {
     setObjectName(QStringLiteral("Horizontal"));
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    DesktopLook::SetUpDialog(this);
     setWindowTitle(QStringLiteral("纵向调整"));
     setFixedSize(327, 261);
     lblpValue = new QLabel(QStringLiteral("当前纵向调整参数值："), this);

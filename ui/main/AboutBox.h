@@ -1,12 +1,14 @@
 #pragma once
 
-// The about window. Start-up creates it but never shows it: it is the owner
-// window of start-up's error boxes, and the main window of the silent run
-// modes.
+// The about window: the program's name and version, its licence and the
+// version of the scheme in use; opened from the main view's "i" button.
+// Start-up also creates it, never shown, as the owner of start-up's error
+// boxes and the main window of the silent run modes.
 
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 class TAboutBox : public QDialog
 {
@@ -17,8 +19,20 @@ public:
 
     QLabel *lblProductName = nullptr;
     QLabel *lblVersion = nullptr;
+    QLabel *lblLicence = nullptr;
+    QLabel *lblScheme = nullptr;
+    QPushButton *btnOK = nullptr;
+
+    // Fills the texts in the program's language and from the scheme loaded.
+    void ShowTexts();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 };
 
 // The process's about window, created on first use; it lives until the
 // process ends (or until someone deletes it, then the next call makes a new one).
 TAboutBox *AboutWindow();
+
+// The program's version.
+QString ProgramVersion();

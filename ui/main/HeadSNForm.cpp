@@ -3,6 +3,8 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "platform/MessageBox.h"
+#include "ui/main/DesktopLook.h"
+#include "ui/main/ScreenFit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,8 +19,9 @@ THeadSNForm::THeadSNForm(QWidget *parent) : QDialog(parent)
 
 void THeadSNForm::CreateControls()
 {
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(DesktopLook::UiFont(8));
     setFixedSize(279, 84);
+    ScreenFit::Attach(this);
 
     edtSN = new QLineEdit(this);
     edtSN->setObjectName(QStringLiteral("edtSN"));
@@ -37,11 +40,16 @@ void THeadSNForm::CreateControls()
     tmrEnBtn->setInterval(1000);
     connect(tmrEnBtn, &QTimer::timeout, this, &THeadSNForm::tmrEnBtnTimer);
     tmrEnBtn->start();
+    DesktopLook::PrepareWindow(this);
 }
 
 void THeadSNForm::FormCreate()
 {
     setWindowTitle(g_GlobalString.InputHeadSN);
+    // The prompt stays in the entry until the user types, and is what a
+    // screen reader reads for it.
+    edtSN->setPlaceholderText(g_GlobalString.InputHeadSN);
+    edtSN->setAccessibleName(g_GlobalString.InputHeadSN);
     btnOK->setText(g_GlobalString.ParametersBtnOK);
 }
 

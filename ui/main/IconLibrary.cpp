@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QWidget>
 
 namespace IconLibrary {
 namespace {
@@ -43,7 +44,30 @@ bool IsSvg(const QString &path)
     return path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive);
 }
 
-bool RenderSvg(const QString &path, QSize size, QPixmap &out)
+// A light outline one pixel wide around every stroke, so that dark strokes
+// stay readable on a dark button.
+QImage WithOutline(const QImage &image, qreal ratio)
+{
+    QImage halo = image;
+    {
+        QPainter tint(&halo);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(halo.rect(), QColor(255, 255, 255, 210));
+    }
+    QImage out(image.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    const qreal step = ratio;
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (dx || dy)
+                painter.drawImage(QPointF(dx * step, dy * step), halo);
+    painter.drawImage(0, 0, image);
+    return out;
+}
+
+// Renders the source at `size` logical pixels times the ratio.
+bool RenderSvg(const QString &path, QSize size, const TDrawing &drawing, QPixmap &out)
 {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
@@ -52,20 +76,24 @@ bool RenderSvg(const QString &path, QSize size, QPixmap &out)
         size = renderer.defaultSize();
     if (size.isEmpty())
         return false;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const qreal ratio = qMax<qreal>(1.0, drawing.DevicePixelRatio);
+    QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     renderer.render(&painter);
     painter.end();
+    if (drawing.DarkBackground)
+        image = WithOutline(image, ratio);
+    image.setDevicePixelRatio(ratio);
     out = QPixmap::fromImage(image);
     return true;
 }
 
-bool LoadFile(const QString &path, QSize size, QPixmap &out)
+bool LoadFile(const QString &path, QSize size, const TDrawing &drawing, QPixmap &out)
 {
     if (IsSvg(path))
-        return RenderSvg(path, size, out);
+        return RenderSvg(path, size, drawing, out);
     QPixmap pixmap(path);
     if (pixmap.isNull())
         return false;
@@ -81,16 +109,27 @@ bool HasGlyph(const QString &name)
     return !name.isEmpty() && GlyphIndex().contains(name.toLower());
 }
 
-bool LoadGlyph(const QString &name, QPixmap &glyph)
+TDrawing DrawingFor(const QWidget *widget)
 {
-    const QString path = GlyphIndex().value(name.toLower());
-    return !path.isEmpty() && LoadFile(path, kGlyphSize, glyph);
+    TDrawing drawing;
+    drawing.DevicePixelRatio = widget->devicePixelRatioF();
+    drawing.DarkBackground = widget->palette().color(QPalette::Button).lightness() < 128;
+    return drawing;
 }
 
-bool LoadPicture(const QString &name, QPixmap &picture)
+bool LoadGlyph(const QString &name, QPixmap &glyph, const TDrawing &drawing)
+{
+    const QString path = GlyphIndex().value(name.toLower());
+    return !path.isEmpty() && LoadFile(path, kGlyphSize, drawing, glyph);
+}
+
+bool LoadPicture(const QString &name, QPixmap &picture, const TDrawing &drawing)
 {
     const QString path = PictureIndex().value(name.toLower());
-    return !path.isEmpty() && LoadFile(path, QSize(), picture);
+    // Pictures sit on the window, not on a button: drawn as designed.
+    TDrawing plain = drawing;
+    plain.DarkBackground = false;
+    return !path.isEmpty() && LoadFile(path, QSize(), plain, picture);
 }
 
 } // namespace IconLibrary

@@ -10,8 +10,12 @@
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/AboutBox.h"
+#include "ui/main/AccessTexts.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/DiagnosticFlag.h"
 #include "ui/main/MainViewGeometry.h"
+#include "ui/main/ScreenFit.h"
 #include "ui/main/SetItem.h"
 
 #include <QComboBox>
@@ -22,7 +26,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -61,8 +68,9 @@ void TfrmMainView2::CreateControls()
     setWindowFlags(Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(DesktopLook::UiFont(8));
     resize(kDesignedClient);
+    ScreenFit::Attach(this);
 
     pnlTop = new QFrame(this);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -79,6 +87,7 @@ void TfrmMainView2::CreateControls()
     btnMode->setObjectName(QStringLiteral("btnMode"));
     btnMode->move(8, 14);
     connect(btnMode, &QPushButton::clicked, this, &TfrmMainView2::btnModeClick);
+    btnMode->installEventFilter(this);
     lblMode = new QLabel(grp2);
     lblMode->setObjectName(QStringLiteral("lblMode"));
     QFont bold = font();
@@ -89,8 +98,18 @@ void TfrmMainView2::CreateControls()
     btnClose->setObjectName(QStringLiteral("btnClose"));
     connect(btnClose, &QPushButton::clicked, this, &TfrmMainView2::btnCloseClick);
 
+    btnAbout = new QPushButton(this);
+    btnAbout->setObjectName(QStringLiteral("btnAbout"));
+    btnAbout->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    btnAbout->setIconSize(QSize(14, 14));
+    btnAbout->setFlat(true);
+    btnAbout->setAccessibleName(AccessTexts::About());
+    btnAbout->setToolTip(AccessTexts::About());
+    connect(btnAbout, &QPushButton::clicked, this, &TfrmMainView2::btnAboutClick);
+
     cbbPrinterPort = new QComboBox(this);
     cbbPrinterPort->setObjectName(QStringLiteral("cbbPrinterPort"));
+    cbbPrinterPort->setAccessibleName(AccessTexts::PortList());
     connect(cbbPrinterPort, &QComboBox::activated, this, &TfrmMainView2::cbbPrinterPortChange);
     tmrFreshPort = new QTimer(this);
     tmrFreshPort->setObjectName(QStringLiteral("tmrFreshPort"));
@@ -104,6 +123,7 @@ void TfrmMainView2::CreateControls()
     lblPort = new QLabel(this);
     lblPort->setObjectName(QStringLiteral("lblPort"));
     ApplyAnchors();
+    DesktopLook::PrepareWindow(this);
 }
 
 void TfrmMainView2::CreateSlots()
@@ -119,6 +139,7 @@ void TfrmMainView2::CreateSlots()
                                                         PageCode::Base, QSize(46, 38))
                                 .Button);
         connect(button, &QPushButton::clicked, this, &TfrmMainView2::btnClick);
+        button->installEventFilter(this);
         auto *title = new QLabel(grp1);
         title->setObjectName(SlotName("lbl%.2d", number));
         title->setFont(bold);
@@ -151,8 +172,9 @@ QLabel *TfrmMainView2::SlotValue(int number) const
 // bottom row stays at the window's bottom.
 void TfrmMainView2::ApplyAnchors()
 {
-    const int w = width();
-    const int h = height();
+    const QSize client = ScreenFit::ClientSize(this);
+    const int w = client.width();
+    const int h = client.height();
     const int topHeight = kTopPanelHeight - (kDesignedClient.height() - h);
     const QSize oldGroup = grp1->size();
     pnlTop->setGeometry(0, 0, w, topHeight);
@@ -163,6 +185,7 @@ void TfrmMainView2::ApplyAnchors()
     btnClose->setGeometry(w - 94, h - 33, 86, 28);
     cbbPrinterPort->setGeometry(203, h - 30, 118, 21);
     lblVersion->move(8, h - 21);
+    btnAbout->setGeometry(lblVersion->x() + lblVersion->width() + 4, h - 25, 22, 22);
     lblPrinter->move(155, h - 33);
     lblPort->move(167, h - 21);
     FitDiagnosticLabels();
@@ -184,6 +207,74 @@ void TfrmMainView2::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool TfrmMainView2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier
+            && MoveFocusByArrow(qobject_cast<QWidget *>(watched), key->key()))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The nearest visible button in the arrow's direction, rows and columns of
+// the page as they are drawn.
+bool TfrmMainView2::MoveFocusByArrow(QWidget *from, int key)
+{
+    if (!from || !(key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
+                   || key == Qt::Key_Down))
+        return false;
+    QList<QWidget *> buttons;
+    for (int number = 1; number <= MainViewGeometry::kSlotCount; ++number)
+        if (SlotButton(number)->isVisibleTo(this))
+            buttons.append(SlotButton(number));
+    if (btnMode->isVisibleTo(this))
+        buttons.append(btnMode);
+    const QPoint origin = from->mapTo(this, from->rect().center());
+    QWidget *best = nullptr;
+    int bestScore = 0;
+    for (QWidget *button : buttons) {
+        if (button == from)
+            continue;
+        const QPoint d = button->mapTo(this, button->rect().center()) - origin;
+        const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+        const int along = key == Qt::Key_Left ? -d.x() : key == Qt::Key_Right ? d.x()
+                        : key == Qt::Key_Up ? -d.y() : d.y();
+        const int across = horizontal ? qAbs(d.y()) : qAbs(d.x());
+        if (along <= 0)
+            continue;
+        const int score = along + 3 * across;
+        if (!best || score < bestScore) {
+            best = button;
+            bestScore = score;
+        }
+    }
+    if (!best)
+        return false;
+    best->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
+void TfrmMainView2::SetTabOrder()
+{
+    QList<QWidget *> order;
+    for (int number = 1; number <= MainViewGeometry::kSlotCount; ++number)
+        order.append(SlotButton(number));
+    std::stable_sort(order.begin(), order.end(), [](QWidget *a, QWidget *b) {
+        return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
+    });
+    order << btnMode << cbbPrinterPort << btnAbout << btnClose;
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i), order.at(i + 1));
+}
+
+void TfrmMainView2::btnAboutClick()
+{
+    TAboutBox about(this);
+    about.exec();
 }
 
 void TfrmMainView2::mouseDoubleClickEvent(QMouseEvent *event)
@@ -217,6 +308,7 @@ void TfrmMainView2::FormCreate()
         tmrFreshPort->start();
     lblVersion->setText(QStringLiteral("Version:") + g_SchemeOptions->GlobalInfos().DriverVersion);
     lblVersion->adjustSize();
+    ApplyAnchors();
     if (!DiagnosticsEnabled()) {
         lblPort->hide();
         lblPrinter->hide();
@@ -239,10 +331,10 @@ void TfrmMainView2::ShowPortState()
     QPalette palette = lblPort->palette();
     if (found && online) {
         lblPort->setText(port);
-        palette.setColor(QPalette::WindowText, Qt::black);
+        palette.setColor(QPalette::WindowText, this->palette().color(QPalette::WindowText));
     } else {
         lblPort->setText(g_GlobalString.PrinterNotOnline);
-        palette.setColor(QPalette::WindowText, Qt::red);
+        palette.setColor(QPalette::WindowText, DesktopLook::WarningColour(this));
     }
     lblPort->setPalette(palette);
     m_strPortText = lblPort->text();
@@ -280,6 +372,11 @@ void TfrmMainView2::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+    if (m_bReadTimeoutPending) {
+        m_bReadTimeoutPending = false;
+        // After the window has been drawn where the user sees it.
+        QTimer::singleShot(0, this, [this] { WarnReadTimeout(); });
+    }
 }
 
 // The driver keeps the time of the last deep cleaning in "TimeData"; a

@@ -47,6 +47,7 @@ public:
     QPushButton *btnMode = nullptr;
     QLabel *lblMode = nullptr;
     QPushButton *btnClose = nullptr;
+    QPushButton *btnAbout = nullptr;   // "i": the about box
     QComboBox *cbbPrinterPort = nullptr;
     QTimer *tmrFreshPort = nullptr;
     QLabel *lblVersion = nullptr;
@@ -68,12 +69,14 @@ public slots:
     void btnCloseClick();
     void cbbPrinterPortChange();
     void tmrFreshPortTimer();
+    void btnAboutClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void CreateControls();
@@ -93,6 +96,11 @@ private:
     void BuildSlot(int slot, int itemCount, bool read);
     void ResizeForPage(int itemCount);
     void HideSwitch();
+    void WarnReadTimeout();
+    // Tab follows the slots in reading order, then the bottom row.
+    void SetTabOrder();
+    // Arrow keys among the item buttons and the page switch.
+    bool MoveFocusByArrow(QWidget *from, int key);
 
     // Item dialogs (MainView2Dispatch.cpp).
     void OpenItemDialog(const TSettingItem &item);
@@ -115,4 +123,5 @@ private:
     bool m_bCreateFailed = false;
     bool m_bBoxOwnerOnly = false;
     bool m_bSwitchHidden = false;
+    bool m_bReadTimeoutPending = false;   // warning waits for the window to show
 };

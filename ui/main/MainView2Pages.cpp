@@ -14,6 +14,9 @@
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
+#include "ui/main/AccessTexts.h"
+#include "ui/main/ScreenFit.h"
+#include "ui/main/TextFit.h"
 #include "ui/main/Waiting.h"
 #include "ui/main/WindowFrame.h"
 
@@ -29,45 +32,48 @@ namespace {
 
 void SetGlyph(QPushButton *button, const QPixmap &glyph)
 {
+    const QSize size = glyph.deviceIndependentSize().toSize();
     button->setIcon(QIcon(glyph));
-    button->setIconSize(glyph.size());
-    button->setFixedSize(glyph.width() + kButtonMargin, glyph.height() + kButtonMargin);
+    button->setIconSize(size);
+    button->setFixedSize(size.width() + kButtonMargin, size.height() + kButtonMargin);
 }
 
 // The item's glyph, or the fallback with a trace when the program has none.
-QPixmap ItemGlyph(const QString &icon)
+QPixmap ItemGlyph(const QString &icon, const IconLibrary::TDrawing &drawing)
 {
     QPixmap glyph;
-    if (IconLibrary::LoadGlyph(icon, glyph))
+    if (IconLibrary::LoadGlyph(icon, glyph, drawing))
         return glyph;
     PS_TRACE("沒有找到圖標資源：%s，將使用默認圖標【100_Settings】代替！", qUtf8Printable(icon));
-    IconLibrary::LoadGlyph(IconLibrary::FallbackIconName(), glyph);
+    IconLibrary::LoadGlyph(IconLibrary::FallbackIconName(), glyph, drawing);
     return glyph;
 }
 
-// Where the window's client area ends, in the coordinates of the group
-// that holds the titles: the group is wider than the part that shows.
-int VisibleRightEdge(const QWidget *title)
-{
-    const QWidget *group = title->parentWidget();
-    return WindowFrame::ClientWidth(kOuterWidth) - group->mapTo(group->window(), QPoint(0, 0)).x();
-}
+// Inside the group's frame: the right end of the room for a title.
+constexpr int kFrameInset = 8;
+constexpr int kTitleLines = 2;
 
 // A long title would run under the button of the right column or the page
-// switch (left column), or past the window's edge (right column): it is
-// cut with an ellipsis before them, the whole title in its tooltip.
-void FitTitleToColumn(QLabel *title, const QRect &button, const QString &text)
+// switch (left column), or over the group's frame (right column): it wraps
+// to a second line, and what still does not fit is cut with an ellipsis,
+// the whole title in its tooltip.
+void FitTitleToColumn(QLabel *title, const QRect &button, const QString &text, int groupWidth)
 {
     title->setToolTip(QString());
+    title->setText(text);
+    title->adjustSize();
     const int start = button.left() + button.width() + 10;
     const int end = button.left() == kLeftColumn ? qMin(kRightColumn, kSwitchGroupLeft)
-                                                 : VisibleRightEdge(title);
+                                                 : groupWidth - kFrameInset;
     const int room = end - start - 4;
     if (title->width() <= room)
         return;
-    title->setText(title->fontMetrics().elidedText(text, Qt::ElideRight, room));
-    title->setToolTip(text);
-    title->resize(room, title->height());
+    const QString shown = TextFit::Lines(text, title->font(), room, kTitleLines);
+    title->setText(shown);
+    if (shown.endsWith(QChar(0x2026)))
+        title->setToolTip(text);
+    title->adjustSize();
+    title->resize(qMin(title->width(), room), title->height());
 }
 
 } // namespace
@@ -91,11 +97,24 @@ void TfrmMainView2::BuildPageButtons(bool bFirstShow)
     for (int slot = 0; slot < kSlotCount; ++slot)
         BuildSlot(slot, n, read);
     ResizeForPage(n);
+    SetTabOrder();
 
     if (bFirstShow && !g_SchemeOptions->GlobalInfos().AffirmReadDisable && !read
         && IsUSBPortName(portName) && !inkPage)
-        MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.ReadTimeout,
-                         MessageBox::Icon::Warning, MessageBox::Ok, this);
+        WarnReadTimeout();
+}
+
+// The warning concerns the main view: it appears over the window once the
+// window is on the screen (at once when it already is).
+void TfrmMainView2::WarnReadTimeout()
+{
+    if (!isVisible()) {
+        m_bReadTimeoutPending = true;
+        return;
+    }
+    m_bReadTimeoutPending = false;
+    MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.ReadTimeout, MessageBox::Icon::Warning,
+                     MessageBox::Ok, this);
 }
 
 // Page read over USB, only for pages with values and printers that are on
@@ -125,12 +144,15 @@ void TfrmMainView2::BuildSwitchButton()
         HideSwitch();
         return;
     }
-    QPixmap glyph;
-    if (!IconLibrary::LoadGlyph(entry.Icon, glyph))
-        IconLibrary::LoadGlyph(IconLibrary::FallbackIconName(), glyph);
-    SetGlyph(btnMode, glyph);
+    SetGlyph(btnMode, ItemGlyph(entry.Icon, IconLibrary::DrawingFor(btnMode)));
     btnMode->setToolTip(entry.Note);
-    lblMode->setText(entry.Title);
+    btnMode->setAccessibleName(AccessTexts::PageSwitch().arg(entry.Title));
+    btnMode->setAccessibleDescription(entry.Note);
+    lblMode->setBuddy(btnMode);
+    // Inside the switch's frame: two lines, then cut.
+    const int room = grp2->width() - (btnMode->x() + btnMode->width() + 10) - kFrameInset;
+    lblMode->setText(TextFit::Lines(entry.Title, lblMode->font(), room, kTitleLines));
+    lblMode->setToolTip(lblMode->text().endsWith(QChar(0x2026)) ? entry.Title : QString());
     lblMode->adjustSize();
     lblMode->move(btnMode->x() + btnMode->width() + 10,
                   btnMode->y() + (btnMode->height() - lblMode->height()) / 2);
@@ -165,19 +187,27 @@ void TfrmMainView2::BuildSlot(int slot, int itemCount, bool read)
     button->show();
     title->show();
     value->show();
-    const QPixmap glyph = ItemGlyph(item.Icon);
+    const QPixmap glyph = ItemGlyph(item.Icon, IconLibrary::DrawingFor(button));
     SetGlyph(button, glyph);
     title->setText(item.Title);
+    title->setBuddy(button);
     button->setToolTip(item.Note);
     value->setText(IsInkIcon(item.Icon) ? QString() : caption);
+    // Read out for the icon-only button: its title, and the value (or,
+    // where the item has none, what it does).
+    button->setAccessibleName(item.Title);
+    button->setAccessibleDescription(value->text().isEmpty() ? item.Note : value->text());
 
-    const TSlotPlace place = SlotPlace(slot, itemCount, g_byPage, glyph.size());
+    const TSlotPlace place = SlotPlace(slot, itemCount, g_byPage, button->iconSize());
     if (place.MovesSwitchGroup)
         grp2->setGeometry(kSwitchGroupLeft, grp2->y(), grp1->width() - kSwitchGroupLeft - 8,
                           grp2->height());
     button->setGeometry(place.Button);
     title->adjustSize();
-    FitTitleToColumn(title, place.Button, item.Title);
+    // The group as wide as it will be once the window has the page's size.
+    const int groupWidth =
+        WindowFrame::ClientWidth(kOuterWidth) - (ScreenFit::ClientSize(this).width() - grp1->width());
+    FitTitleToColumn(title, place.Button, item.Title, groupWidth);
     title->setGeometry(TitlePlace(place.Button, title->size()));
     const int textHeight = value->text().isEmpty() ? 0 : value->heightForWidth(kValueWidth);
     value->setGeometry(ValuePlace(title->geometry(), textHeight));
@@ -187,7 +217,9 @@ void TfrmMainView2::ResizeForPage(int itemCount)
 {
     const int pitch = SlotButton(3)->y() - SlotButton(1)->y();
     const int clientWidth = WindowFrame::ClientWidth(kOuterWidth);
-    resize(clientWidth, WindowFrame::ClientHeight(PageOuterHeight(g_byPage, itemCount, pitch)));
+    ScreenFit::SetClientSize(
+        this, QSize(clientWidth, WindowFrame::ClientHeight(PageOuterHeight(g_byPage, itemCount, pitch))),
+        false);
     ApplyAnchors();
     // The page switch keeps its distance to the bottom: where it would
     // cover an item, the window grows by whole rows until it covers none.
@@ -201,7 +233,8 @@ void TfrmMainView2::ResizeForPage(int itemCount)
     }
     const int grow = SwitchClearance(grp2->geometry(), itemPlaces, pitch);
     if (grow > 0) {
-        resize(clientWidth, height() + grow);
+        ScreenFit::SetClientSize(this, QSize(clientWidth, ScreenFit::ClientSize(this).height() + grow),
+                                 false);
         ApplyAnchors();
     }
 }

@@ -16,6 +16,7 @@
 #include "functions/NozzleCheck.h"
 #include "platform/WorkFolder.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MaintenanceUser.h"
@@ -95,10 +96,11 @@ void TfrmSetItem::btnNextClick()
         TMaintenanceActions actions = MaintenanceActions(user, status);
         if (!actions.Check(ReadinessChecks::PortAndBusy).Ready())
             return;
-        if (btnNext->text() == g_GlobalString.btnInkset) {
+        if (DesktopLook::WithoutMnemonic(btnNext->text()) == g_GlobalString.btnInkset) {
             if (!actions.StartGuide(shortName))
                 return;
             btnNext->setText(g_GlobalString.Next);
+            DesktopLook::AssignMnemonics(this);
         }
     }
     const int step = ChangeGuide::NextStep(*guide, m_count);
@@ -133,9 +135,9 @@ void TfrmSetItem::ShowGuideStep(int step)
     const QString shortName = MaintenanceShortName(CurrentItem().Name);
     const ChangeGuide::TGuide *guide = ChangeGuide::Find(shortName);
     QPixmap picture;
-    if (IconLibrary::LoadPicture(ChangeGuide::PictureName(shortName, step), picture)) {
+    if (IconLibrary::LoadPicture(ChangeGuide::PictureName(shortName, step), picture, IconLibrary::DrawingFor(this))) {
         tsb3Picture->setPixmap(picture);
-        m_iPictureHeight = picture.height();
+        m_iPictureHeight = qRound(picture.deviceIndependentSize().height());
     } else {
         tsb3Picture->clear();
         m_iPictureHeight = 0;

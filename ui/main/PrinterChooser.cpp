@@ -1,6 +1,8 @@
 #include "ui/main/PrinterChooser.h"
 
 #include "base/GlobalString.h"
+#include "ui/main/DesktopLook.h"
+#include "ui/main/ScreenFit.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -76,6 +78,8 @@ void TfrmPrinterChooser::CreateControls()
 
     lstQueues = new QTreeWidget(this);
     lstQueues->setObjectName(QStringLiteral("lstQueues"));
+    lstQueues->setAccessibleName(Text(texts.PrinterColumn));
+    lblHint->setBuddy(lstQueues);
     lstQueues->setColumnCount(2);
     lstQueues->setHeaderLabels({Text(texts.PrinterColumn), Text(texts.ModelColumn)});
     lstQueues->setRootIsDecorated(false);
@@ -107,6 +111,8 @@ void TfrmPrinterChooser::CreateControls()
     layout->addWidget(lblEmpty);
     layout->addLayout(buttons);
     resize(560, 340);
+    DesktopLook::PrepareWindow(this);
+    ScreenFit::Attach(this);
 
     connect(lstQueues, &QTreeWidget::itemSelectionChanged, this,
             &TfrmPrinterChooser::lstQueuesSelectionChanged);

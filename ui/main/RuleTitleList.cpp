@@ -6,8 +6,34 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
+
+namespace {
+
+// Rows of a multi-selection list carry a check box that shows whether the
+// row is selected.
+class TSelectionCheckDelegate : public QStyledItemDelegate
+{
+public:
+    explicit TSelectionCheckDelegate(QAbstractItemView *view) : QStyledItemDelegate(view), m_pView(view) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (m_pView->selectionMode() != QAbstractItemView::MultiSelection || !m_pView->selectionModel())
+            return;
+        option->features |= QStyleOptionViewItem::HasCheckIndicator;
+        option->checkState = m_pView->selectionModel()->isSelected(index) ? Qt::Checked : Qt::Unchecked;
+    }
+
+private:
+    QAbstractItemView *m_pView;
+};
+
+} // namespace
 
 TRuleTitleList::TRuleTitleList(QWidget *parent)
     : QListView(parent), m_pModel(new TRuleTitleModel(this))
@@ -15,6 +41,14 @@ TRuleTitleList::TRuleTitleList(QWidget *parent)
     // Without uniform sizes the view would measure every row of the rule.
     setUniformItemSizes(true);
     setModel(m_pModel);
+    setItemDelegate(new TSelectionCheckDelegate(this));
+}
+
+void TRuleTitleList::setSelectionMode(QAbstractItemView::SelectionMode mode)
+{
+    QListView::setSelectionMode(mode);
+    FitRowSize();
+    viewport()->update();
 }
 
 void TRuleTitleList::SetRules(const TTagItemRuleValues &rules)

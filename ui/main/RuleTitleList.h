@@ -19,6 +19,10 @@ public:
 
     // Shows the titles of `rules`; nothing is selected or current afterwards.
     void SetRules(const TTagItemRuleValues &rules);
+
+    // A multi-selection list (a bit mask) shows a check box on every row,
+    // checked when the row is selected: a click visibly toggles a flag.
+    void setSelectionMode(QAbstractItemView::SelectionMode mode);
     void Clear();
     const TRuleTitleModel &Model() const { return *m_pModel; }
 

@@ -6,8 +6,11 @@
 #include "comm/USBPrinterPort.h"
 #include "platform/MessageBox.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/LinkLabel.h"
 #include "ui/main/RuleTitleList.h"
+#include "ui/main/ScreenFit.h"
 
 #include <QButtonGroup>
 #include <QDesktopServices>
@@ -46,9 +49,10 @@ void TfrmSetItem::CreateControls()
     setObjectName(QStringLiteral("frmSetItem"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
                    | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(DesktopLook::UiFont(8));
     setWindowTitle(QStringLiteral("选项设置"));
     setFixedSize(kClientWidth, kDesignedClientHeight);
+    ScreenFit::Attach(this);
 
     pnlTop = new QFrame(this);
     pnlTop->setObjectName(QStringLiteral("pnlTop"));
@@ -66,6 +70,7 @@ void TfrmSetItem::CreateControls()
     lbl1->setObjectName(QStringLiteral("lbl1"));
     lst2 = new TRuleTitleList(pnlType2);
     lst2->setObjectName(QStringLiteral("lst2"));
+    lbl1->setBuddy(lst2);
     connect(lst2->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TfrmSetItem::lst2Click);
 
     pnlType3 = new QFrame(pnlTop);
@@ -96,14 +101,10 @@ void TfrmSetItem::CreateControls()
     lblInfo->setFont(plain);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblWeb = new QLabel(grp1);
+    lblWeb = new TLinkLabel(grp1);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
-    QFont link = plain;
-    link.setUnderline(true);
-    lblWeb->setFont(link);
-    lblWeb->setStyleSheet(QStringLiteral("color: blue"));
-    lblWeb->setCursor(Qt::PointingHandCursor);
-    lblWeb->installEventFilter(this);
+    lblWeb->setFont(plain);
+    connect(lblWeb, &TLinkLabel::clicked, this, &TfrmSetItem::lblWebClick);
     lblWeb->hide();
 
     CreateButtons();
@@ -117,7 +118,6 @@ void TfrmSetItem::CreateButtons()
     auto makeButton = [this](const char *name, QRect place) {
         auto *button = new QPushButton(pnlBottom);
         button->setObjectName(QString::fromLatin1(name));
-        button->setAutoDefault(false);
         button->setGeometry(place);
         return button;
     };
@@ -132,6 +132,9 @@ void TfrmSetItem::CreateButtons()
     connect(btnSet, &QPushButton::clicked, this, &TfrmSetItem::btnSetClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmSetItem::btnCancelClick);
     connect(btnDefault, &QPushButton::clicked, this, &TfrmSetItem::btnDefaultClick);
+    // Enter in the value list sets the value chosen.
+    btnSet->setDefault(true);
+    DesktopLook::PrepareWindow(this);
 }
 
 void TfrmSetItem::FormCreate()
@@ -139,6 +142,7 @@ void TfrmSetItem::FormCreate()
     setWindowTitle(g_GlobalString.ParametersCaption);
     rg1->setTitle(g_GlobalString.ParametersTitle);
     lbl1->setText(g_GlobalString.ParametersTitle);
+    lst2->setAccessibleName(g_GlobalString.ParametersTitle);
     grp1->setTitle(g_GlobalString.ParametersNoteTitle);
     btnSet->setText(g_GlobalString.ParametersBtnSet);
     btnCancel->setText(g_GlobalString.ParametersBtnCancel);
@@ -173,15 +177,6 @@ void TfrmSetItem::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool TfrmSetItem::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == lblWeb && event->type() == QEvent::MouseButtonRelease) {
-        lblWebClick();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TfrmSetItem::done(int result)

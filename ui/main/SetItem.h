@@ -20,6 +20,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class TLinkLabel;
 class TRuleTitleList;
 class TUSBPrinterPort;
 class TMaintenanceActions;
@@ -49,7 +50,7 @@ public:
     QFrame *pnlInfo = nullptr;
     QGroupBox *grp1 = nullptr;
     QLabel *lblInfo = nullptr;
-    QLabel *lblWeb = nullptr;
+    TLinkLabel *lblWeb = nullptr;
     QFrame *pnlBottom = nullptr;
     QPushButton *btnSet = nullptr;
     QPushButton *btnCancel = nullptr;
@@ -83,7 +84,6 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public:
     void done(int result) override;

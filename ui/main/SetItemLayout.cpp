@@ -8,6 +8,8 @@
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/RuleTitleList.h"
+#include "ui/main/ScreenFit.h"
+#include "ui/main/LinkLabel.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QButtonGroup>
@@ -29,12 +31,12 @@ constexpr int kClientWidth = 358;
 
 int TfrmSetItem::ValuePanelHeight() const
 {
-    return height() - kBottomHeight - kInfoHeight;
+    return ScreenFit::ClientSize(this).height() - kBottomHeight - kInfoHeight;
 }
 
 void TfrmSetItem::SetOuterHeight(int outerHeight)
 {
-    setFixedSize(kClientWidth, WindowFrame::ClientHeight(outerHeight));
+    ScreenFit::SetClientSize(this, QSize(kClientWidth, WindowFrame::ClientHeight(outerHeight)));
     PlaceControls();
 }
 
@@ -42,8 +44,9 @@ void TfrmSetItem::SetOuterHeight(int outerHeight)
 // fills what the bottom buttons and the explanation leave.
 void TfrmSetItem::PlaceControls()
 {
-    const int w = width();
-    const int h = height();
+    const QSize client = ScreenFit::ClientSize(this);
+    const int w = client.width();
+    const int h = client.height();
     pnlBottom->setGeometry(0, h - kBottomHeight, w, kBottomHeight);
     pnlTop->setGeometry(0, 0, w, h - kBottomHeight);
     pnlInfo->setGeometry(0, pnlTop->height() - kInfoHeight, w, kInfoHeight);
@@ -54,7 +57,7 @@ void TfrmSetItem::PlaceControls()
 
     const int panel = qMax(0, ValuePanelHeight());
     for (QFrame *type : {pnlType1, pnlType2, pnlType3})
-        type->setGeometry(0, 0, w, type->isVisibleTo(this) ? panel : 0);
+        type->setGeometry(0, 0, w, type->isVisibleTo(pnlTop) ? panel : 0);
     rg1->setGeometry(8, 4, w - 16, qMax(0, panel - 8));
     lbl1->setGeometry(8, 4, w - 16, 14);
     lst2->setGeometry(8, 20, w - 16, qMax(0, panel - 24));
@@ -69,6 +72,8 @@ void TfrmSetItem::ArrangeLayout()
     btnSet->setEnabled(item.iSubGroup >= 1);
     lblInfo->setText(maintenance ? item.Explain : item.Note);
     setWindowTitle(item.Title);
+    tsb3->setAccessibleName(item.Title);
+    rg1->setAccessibleName(item.Title);
 
     m_bUpdatingChoice = true;
     lst2->Clear();
@@ -115,7 +120,7 @@ void TfrmSetItem::ArrangeRadio(const TTagItemRuleValues &rules)
         button->hide();
     SetOuterHeight(RadioHeight(rules.Count()));
     if (ValuePanelHeight() < kMinRadioPanel)
-        SetOuterHeight(WindowFrame::OuterHeight(height()) + kMinRadioPanel - ValuePanelHeight());
+        SetOuterHeight(WindowFrame::OuterHeight(ScreenFit::ClientSize(this).height()) + kMinRadioPanel - ValuePanelHeight());
 }
 
 void TfrmSetItem::ArrangePicture(const QString &shortName)
@@ -125,9 +130,9 @@ void TfrmSetItem::ArrangePicture(const QString &shortName)
     pnlType3->show();
     btnDefault->hide();
     QPixmap picture;
-    if (IconLibrary::LoadPicture(QStringLiteral("Img_") + shortName, picture)) {
+    if (IconLibrary::LoadPicture(QStringLiteral("Img_") + shortName, picture, IconLibrary::DrawingFor(this))) {
         tsb3Picture->setPixmap(picture);
-        m_iPictureHeight = picture.height();
+        m_iPictureHeight = qRound(picture.deviceIndependentSize().height());
     } else {
         // No picture for this item: the explanation alone tells what it does.
         tsb3Picture->clear();
@@ -176,5 +181,5 @@ void TfrmSetItem::ArrangeList(const TTagItemRuleValues &rules)
     }
     SetOuterHeight(ListHeight(rules.Count(), mask));
     if (ValuePanelHeight() < kMinListPanel)
-        SetOuterHeight(WindowFrame::OuterHeight(height()) + kMinListPanel - ValuePanelHeight());
+        SetOuterHeight(WindowFrame::OuterHeight(ScreenFit::ClientSize(this).height()) + kMinListPanel - ValuePanelHeight());
 }

@@ -10,6 +10,7 @@
 #include "scheme/ItemSetting.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/LinkLabel.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/Waiting.h"

@@ -4,7 +4,9 @@
 #include "base/GlobalString.h"
 #include "platform/Clock.h"
 #include "platform/widgets/WidgetsAvailable.h"
+#include "platform/widgets/MessageBoxDialog.h"
 #include "scheme/MenuDownload.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/WindowFrame.h"
 
 #include <QCloseEvent>
@@ -34,9 +36,7 @@ const QString kDotRow = QStringLiteral(". . . . . . . . . . ");
 
 QFont LabelFont()
 {
-    QFont font(QStringLiteral("Tahoma"), 12);
-    font.setBold(true);
-    return font;
+    return DesktopLook::UiFont(12, true);
 }
 
 } // namespace
@@ -66,8 +66,10 @@ TfrmWaiting::TfrmWaiting(QWidget *parent)
 
 void TfrmWaiting::CreateControls()
 {
-    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFont(DesktopLook::UiFont(8));
     setCursor(Qt::WaitCursor);
+    // A message box never appears over a window that says it is working.
+    setProperty(MessageBoxDialog::kProgressProperty, true);
     setFixedSize(kClientWidth, kClientHeight);
 
     lblWaiting = new QLabel(this);

@@ -1,0 +1,287 @@
+#include "ui/main/DesktopLook.h"
+
+#include "base/GlobalString.h"
+#include "ui/main/ScreenFit.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStyleFactory>
+#include <QStyleOption>
+
+#include <algorithm>
+
+namespace DesktopLook {
+namespace {
+
+// A focus frame two pixels wide in the highlight colour, drawn where the
+// style draws its own (after keyboard navigation only, as the style does).
+class TFocusFrameStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        if (element != PE_FrameFocusRect) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        if (!(option->state & State_KeyboardFocusChange))
+            return;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(option->rect).adjusted(1, 1, -1, -1), 2, 2);
+        painter->restore();
+    }
+};
+
+// Re-prepares the buttons of a window each time it is shown: buttons made
+// or retitled after creation get Enter and a mnemonic too.
+class TShowFilter : public QObject
+{
+public:
+    explicit TShowFilter(QWidget *window) : QObject(window) { setObjectName(QString::fromLatin1(kName)); }
+
+    static constexpr const char *kName = "DesktopLookShowFilter";
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched == parent()) {
+            auto *window = static_cast<QWidget *>(watched);
+            Prepare(window);
+            // Once more after the window's own show handling, which may
+            // set texts and make controls.
+            QMetaObject::invokeMethod(this, [window] { Prepare(window); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    static void Prepare(QWidget *window)
+    {
+        for (QPushButton *button : window->findChildren<QPushButton *>())
+            button->setAutoDefault(true);
+        AssignMnemonics(window);
+        NameControls(window);
+    }
+};
+
+bool IsLatinLetter(QChar c)
+{
+    return c.toLatin1() != 0 && c.isLetter();
+}
+
+// Position in `text` of the first letter not in `used`, word starts first;
+// -1 when there is none.
+int FreeLetter(const QString &text, const QSet<QChar> &used)
+{
+    for (bool wordStart : {true, false}) {
+        for (int i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (!IsLatinLetter(c) || used.contains(c.toLower()))
+                continue;
+            if (!wordStart || i == 0 || !text.at(i - 1).isLetterOrNumber())
+                return i;
+        }
+    }
+    return -1;
+}
+
+QChar MnemonicOf(const QString &text)
+{
+    for (int i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('&'))
+            continue;
+        if (text.at(i + 1) != QLatin1Char('&'))
+            return text.at(i + 1).toLower();
+        ++i;
+    }
+    return QChar();
+}
+
+} // namespace
+
+QString JapaneseFamily()
+{
+    static const QString family = [] {
+        const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+        // Faces made for Japanese first; a Chinese face that also lists
+        // Japanese would draw kanji in their Chinese forms.
+        static const QRegularExpression japanese(QStringLiteral("\\bJP\\b|Japanese|IPA|Takao|VL Gothic|"
+                                                                "Gothic|Mincho"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression chinese(QStringLiteral("\\b(CN|SC|TC|HK|KR)\\b|WenQuanYi|WQY|"
+                                                               "AR PL|Hei|Song|Ming"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        for (const QString &name : families)
+            if (japanese.match(name).hasMatch() && !name.contains(QLatin1String("Mono")))
+                return name;
+        for (const QString &name : families)
+            if (!chinese.match(name).hasMatch())
+                return name;
+        return QString();
+    }();
+    return family;
+}
+
+QFont UiFont(qreal pointSize, bool bold)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    if (g_GlobalString.Language == plJP && !JapaneseFamily().isEmpty())
+        font.setFamilies({JapaneseFamily(), font.family()});
+    return font;
+}
+
+void InstallApplicationLook()
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    QApplication::setStyle(new TFocusFrameStyle(QStyleFactory::create(QApplication::style()->name())));
+    if (g_GlobalString.Language == plJP && !JapaneseFamily().isEmpty()) {
+        QFont font = QApplication::font();
+        font.setFamilies({JapaneseFamily(), font.family()});
+        QApplication::setFont(font);
+    }
+}
+
+void PrepareWindow(QWidget *window)
+{
+    for (QPushButton *button : window->findChildren<QPushButton *>())
+        button->setAutoDefault(true);
+    if (!window->findChild<QObject *>(QString::fromLatin1(TShowFilter::kName), Qt::FindDirectChildrenOnly))
+        window->installEventFilter(new TShowFilter(window));
+}
+
+void SetUpDialog(QWidget *window, qreal pointSize)
+{
+    window->setFont(UiFont(pointSize));
+    PrepareWindow(window);
+    ScreenFit::Attach(window);
+}
+
+QColor FigureColour(const QWidget *widget)
+{
+    return widget->palette().color(QPalette::Link);
+}
+
+QColor WarningColour(const QWidget *widget)
+{
+    const bool dark = widget->palette().color(QPalette::Window).lightness() < 128;
+    return dark ? QColor(255, 120, 110) : QColor(Qt::red);
+}
+
+void AssignMnemonics(QWidget *window)
+{
+    const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
+    QSet<QChar> used;
+    for (const QPushButton *button : buttons) {
+        const QChar mnemonic = MnemonicOf(button->text());
+        if (!mnemonic.isNull())
+            used.insert(mnemonic);
+    }
+    for (QPushButton *button : buttons) {
+        const QString text = button->text();
+        if (text.isEmpty() || text.contains(QLatin1Char('&')))
+            continue;
+        const int inText = FreeLetter(text, used);
+        if (inText >= 0) {
+            used.insert(text.at(inText).toLower());
+            button->setText(text.left(inText) + QLatin1Char('&') + text.mid(inText));
+            continue;
+        }
+        const bool latin = std::any_of(text.begin(), text.end(), IsLatinLetter);
+        QString name = button->objectName();
+        if (name.startsWith(QLatin1String("btn")))
+            name = name.mid(3);
+        const int inName = latin ? -1 : FreeLetter(name, used);
+        if (inName < 0)
+            continue;
+        const QChar letter = name.at(inName).toUpper();
+        used.insert(letter.toLower());
+        button->setText(text + QStringLiteral("(&") + letter + QLatin1Char(')'));
+    }
+}
+
+namespace {
+
+constexpr const char *kNamedHere = "desktopLookNamed";
+
+bool TakesFocus(const QWidget *widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void NameFrom(QWidget *control, const QString &text)
+{
+    const QString name = WithoutMnemonic(text).simplified();
+    if (name.isEmpty())
+        return;
+    control->setAccessibleName(name);
+    control->setProperty(kNamedHere, true);
+}
+
+bool MayName(const QWidget *control)
+{
+    return control->accessibleName().isEmpty() || control->property(kNamedHere).toBool();
+}
+
+} // namespace
+
+void NameControls(QWidget *window)
+{
+    QSet<QWidget *> byLabel;
+    for (QLabel *label : window->findChildren<QLabel *>()) {
+        QWidget *buddy = label->buddy();
+        if (buddy && MayName(buddy)) {
+            NameFrom(buddy, label->text());
+            byLabel.insert(buddy);
+        }
+    }
+    // Otherwise the titled group box around it, or else the window: a
+    // dialog's one unlabelled control is the dialog's setting.
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (!TakesFocus(control) || !MayName(control) || byLabel.contains(control)
+            || qobject_cast<QAbstractButton *>(control) || control->window() != window)
+            continue;
+        QString name = window->windowTitle();
+        for (QWidget *up = control->parentWidget(); up && up != window; up = up->parentWidget()) {
+            if (auto *group = qobject_cast<QGroupBox *>(up); group && !group->title().isEmpty()) {
+                name = group->title();
+                break;
+            }
+        }
+        NameFrom(control, name);
+    }
+}
+
+QString WithoutMnemonic(const QString &text)
+{
+    static const QRegularExpression suffix(QStringLiteral("\\(&[^&]\\)$"));
+    QString plain = text;
+    plain.remove(suffix);
+    QString out;
+    for (int i = 0; i < plain.size(); ++i) {
+        if (plain.at(i) == QLatin1Char('&') && i + 1 < plain.size())
+            ++i;
+        out += plain.at(i);
+    }
+    return out;
+}
+
+} // namespace DesktopLook
