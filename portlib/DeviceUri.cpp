@@ -1,6 +1,9 @@
 #include "DeviceUri.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <cstring>
 #include <strings.h>
 
@@ -98,25 +101,55 @@ std::string EncodeResource(const std::string &resource)
 
 } // namespace
 
+// The key/value pairs of a device ID as CUPS reads them
+// (_cupsGet1284Values): "[blanks]key:value[blanks];", key and value trimmed,
+// an empty value kept, a repeated key replaced by its last value.
+std::vector<std::pair<std::string, std::string>> DeviceIdValues(const std::string &deviceId)
+{
+    std::vector<std::pair<std::string, std::string>> values;
+    size_t pos = 0;
+    const size_t n = deviceId.size();
+    while (pos < n) {
+        while (pos < n && IsBlank(deviceId[pos]))
+            ++pos;
+        const size_t colon = deviceId.find(':', pos);
+        if (pos >= n || colon == std::string::npos)
+            break;
+        const std::string key = Trimmed(deviceId.substr(pos, colon - pos));
+        pos = colon + 1;
+        while (pos < n && IsBlank(deviceId[pos]))
+            ++pos;
+        if (pos >= n)
+            break;
+        size_t end = deviceId.find(';', pos);
+        if (end == std::string::npos)
+            end = n;
+        const std::string value = Trimmed(deviceId.substr(pos, end - pos));
+        auto same = std::find_if(values.begin(), values.end(), [&key](const auto &kv) {
+            return strcasecmp(kv.first.c_str(), key.c_str()) == 0;
+        });
+        if (same != values.end())
+            same->second = value;
+        else
+            values.emplace_back(key, value);
+        pos = end + 1;
+    }
+    return values;
+}
+
+std::optional<std::string> DeviceIdLookup(const std::string &deviceId, const char *const *keys)
+{
+    const auto values = DeviceIdValues(deviceId);
+    for (; *keys; ++keys)
+        for (const auto &[key, value] : values)
+            if (strcasecmp(key.c_str(), *keys) == 0)
+                return value;
+    return std::nullopt;
+}
+
 std::string DeviceIdField(const std::string &deviceId, const char *const *keys)
 {
-    for (; *keys; ++keys) {
-        size_t pos = 0;
-        while (pos < deviceId.size()) {
-            size_t end = deviceId.find(';', pos);
-            if (end == std::string::npos)
-                end = deviceId.size();
-            const std::string field = deviceId.substr(pos, end - pos);
-            const size_t colon = field.find(':');
-            if (colon != std::string::npos && strcasecmp(Trimmed(field.substr(0, colon)).c_str(), *keys) == 0) {
-                const std::string value = Trimmed(field.substr(colon + 1));
-                if (!value.empty())
-                    return value;
-            }
-            pos = end + 1;
-        }
-    }
-    return {};
+    return DeviceIdLookup(deviceId, keys).value_or(std::string());
 }
 
 std::string DeviceIdMake(const std::string &deviceId)
@@ -134,42 +167,83 @@ std::string DeviceIdSerial(const std::string &deviceId)
     return DeviceIdField(deviceId, kSerialKeys);
 }
 
+// As CUPS's usb backend and PAPPL read it: a length out of range (beyond
+// the reply, or below the 14 bytes of the shortest ID "MFG:x;MDL:y;" with
+// its prefix) is read again little-endian, from printers that got the
+// byte order wrong; still below 14, there is no device ID.
 std::string DeviceIdFromReply(const unsigned char *reply, size_t size)
 {
+    constexpr size_t kShortest = 14;
     if (!reply || size < 2)
         return {};
-    const size_t length = std::clamp<size_t>(size_t(reply[0]) << 8 | reply[1], 2, size);
+    size_t length = size_t(reply[0]) << 8 | reply[1];
+    if (length > size || length < kShortest)
+        length = size_t(reply[1]) << 8 | reply[0];
+    length = std::min(length, size);
+    if (length < kShortest)
+        return {};
     std::string id(reinterpret_cast<const char *>(reply + 2), length - 2);
     id.resize(std::min(id.size(), id.find('\0')));
     return id;
 }
 
+std::string AsciiOfUtf8(const std::string &text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            out.push_back(char(c));
+            ++i;
+            continue;
+        }
+        // One code point: its length from the lead byte; beyond the basic
+        // plane it is two UTF-16 units, each of which libusb makes a '?'.
+        const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        out += length == 4 ? "??" : "?";
+        i += length;
+    }
+    return out;
+}
+
 std::string BuildDeviceUri(const char *scheme, const std::string &deviceId, const TUsbStrings &usb,
                            int interfaceNumber)
 {
-    const std::string description = DeviceIdField(deviceId, kDescriptionKeys);
-    std::string make = DeviceIdMake(deviceId);
-    std::string model = DeviceIdModel(deviceId);
-    const std::string serial = usb.known ? Trimmed(usb.serial) : DeviceIdSerial(deviceId);
-    if (make.empty() && usb.known)
-        make = Trimmed(usb.manufacturer);
-    if (make.empty())
-        make = FirstWord(!model.empty() ? model : !description.empty() ? description : "Unknown");
-    else
-        make = UsualMakeName(make);
-    if (model.empty())
-        model = !description.empty() ? description : strncasecmp(make.c_str(), "Unknown", 7) == 0
-                                                         ? "Printer" : "Unknown Model";
-    if (model.size() > make.size() && strncasecmp(model.c_str(), make.c_str(), make.size()) == 0
-        && IsBlank(model[make.size()]))
-        model = Trimmed(model.substr(make.size() + 1));
+    std::optional<std::string> make = DeviceIdLookup(deviceId, kMakeKeys);
+    std::optional<std::string> model = DeviceIdLookup(deviceId, kModelKeys);
+    if (!make && usb.known && !usb.manufacturer.empty())
+        make = usb.manufacturer;
+    if (!model && usb.known && !usb.product.empty())
+        model = usb.product;
+    std::optional<std::string> description;
+    if (make) {
+        make = UsualMakeName(*make);
+    } else {
+        if (!model)
+            description = DeviceIdLookup(deviceId, kDescriptionKeys);
+        make = FirstWord(model ? *model : description ? *description : "Unknown");
+    }
+    if (!model)
+        model = description ? *description : strncasecmp(make->c_str(), "Unknown", 7) == 0 ? "Printer"
+                                                                                         : "Unknown Model";
+    const size_t makeLength = make->size();
+    if (model->size() > makeLength && strncasecmp(model->c_str(), make->c_str(), makeLength) == 0
+        && IsBlank((*model)[makeLength])) {
+        size_t start = makeLength + 1;
+        while (start < model->size() && IsBlank((*model)[start]))
+            ++start;
+        model = model->substr(start);
+    }
+    // The device's serial-number string as it is (CUPS neither trims it nor
+    // falls back on the device ID's); a virtual printer has only its ID's.
+    const std::string serial = usb.known ? usb.serial : DeviceIdSerial(deviceId);
 
-    std::string resource = "/" + model;
+    std::string resource = "/" + *model;
     if (!serial.empty())
         resource += "?serial=" + serial;
     if (interfaceNumber > 0)
         resource += (serial.empty() ? "?interface=" : "&interface=") + std::to_string(interfaceNumber);
-    return std::string(scheme) + "://" + EncodeHost(make) + EncodeResource(resource);
+    return std::string(scheme) + "://" + EncodeHost(*make) + EncodeResource(resource);
 }
 
 } // namespace zid

@@ -72,19 +72,20 @@ public:
     }
     libusb_context *Get()
     {
-        if (!m_tried) {
-            m_tried = true;
+        std::call_once(m_once, [this] {
             if (libusb_init(&m_context) != 0)
                 m_context = nullptr;
-        }
+        });
         return m_context;
     }
 
 private:
     libusb_context *m_context = nullptr;
-    bool m_tried = false;
+    std::once_flag m_once;
 };
 
+// Guards the table of open handles only: control and bulk transfers (up to
+// 5 s each) run without it, so one slow printer holds up no other.
 std::mutex g_mutex;
 TContext g_context;
 std::map<int, std::unique_ptr<TSession>> g_sessions;
@@ -200,6 +201,7 @@ TUsbStrings UsbStrings(libusb_device *device, libusb_device_handle *handle)
         return strings;
     strings.known = true;
     strings.manufacturer = StringOf(handle, dd.iManufacturer);
+    strings.product = StringOf(handle, dd.iProduct);
     strings.serial = StringOf(handle, dd.iSerialNumber);
     return strings;
 }
@@ -226,6 +228,23 @@ bool ParsePath(const std::string &path, int &bus, int &address)
     return std::sscanf(path.c_str(), "/dev/bus/usb/%d/%d%c", &bus, &address, &tail) == 2;
 }
 
+// The configuration of the printer interface made active when another one
+// is, as CUPS's open_device does (the kernel refuses while a driver holds
+// an interface of the current one).
+int SelectConfiguration(TSession &session)
+{
+    libusb_config_descriptor *config = nullptr;
+    libusb_device *device = libusb_get_device(session.handle);
+    if (libusb_get_config_descriptor(device, uint8_t(session.printer.configIndex), &config) != 0)
+        return LIBUSB_ERROR_NOT_FOUND;
+    const int wanted = config->bConfigurationValue;
+    libusb_free_config_descriptor(config);
+    int current = 0;
+    if (libusb_get_configuration(session.handle, &current) != 0)
+        current = 0;   // taken as not configured
+    return current == wanted ? 0 : libusb_set_configuration(session.handle, wanted);
+}
+
 // Opens the printer at bus/address and claims its interface.
 int Claim(libusb_context *context, int bus, int address, TSession &session)
 {
@@ -249,6 +268,9 @@ int Claim(libusb_context *context, int bus, int address, TSession &session)
     if (result != 0)
         return result;
     const int number = session.printer.number;
+    result = SelectConfiguration(session);
+    if (result != 0)
+        return result;
     if (libusb_kernel_driver_active(session.handle, number) == 1) {
         result = libusb_detach_kernel_driver(session.handle, number);
         session.detached = result == 0;
@@ -308,7 +330,6 @@ int TakePending(TSession &session, unsigned char *buffer, int capacity)
 
 std::vector<TDevice> ListPrinters()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
     std::vector<TDevice> printers;
     libusb_context *context = g_context.Get();
     libusb_device **list = nullptr;
@@ -342,7 +363,6 @@ int Open(const std::string &path)
         errno = ENOENT;
         return -1;
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
     libusb_context *context = g_context.Get();
     if (!context) {
         errno = ENODEV;
@@ -358,6 +378,7 @@ int Open(const std::string &path)
         return -1;
     }
     session->token = InodeOf(fd);
+    std::lock_guard<std::mutex> lock(g_mutex);
     g_sessions[fd] = std::move(session);
     return fd;
 }
@@ -374,9 +395,16 @@ int Write(int fd, const unsigned char *data, int length, int timeoutMs)
         return -2;
     if (length == 0)
         return 0;
+    const uint8_t endpoint = session->printer.endpointOut;
     int done = 0;
-    const int r = libusb_bulk_transfer(session->handle, session->printer.endpointOut,
-                                       const_cast<unsigned char *>(data), length, &done, TimeoutOf(timeoutMs));
+    int r = libusb_bulk_transfer(session->handle, endpoint, const_cast<unsigned char *>(data), length, &done,
+                                 TimeoutOf(timeoutMs));
+    if (r == LIBUSB_ERROR_PIPE && done < length && libusb_clear_halt(session->handle, endpoint) == 0) {
+        int more = 0;   // a stalled endpoint, cleared: the rest once more
+        r = libusb_bulk_transfer(session->handle, endpoint, const_cast<unsigned char *>(data) + done,
+                                 length - done, &more, TimeoutOf(timeoutMs));
+        done += more;
+    }
     if (r != 0)
         errno = ErrnoOf(r);
     return done > 0 ? done : -2;
@@ -402,6 +430,7 @@ int Read(int fd, unsigned char *buffer, int capacity, int timeoutMs)
     const int packet = session->printer.packetSizeIn;
     std::vector<unsigned char> transfer(size_t((capacity + packet - 1) / packet * packet));
     const int64_t deadline = NowMs() + std::max(timeoutMs, 0);
+    bool cleared = false;
     for (;;) {
         int done = 0;
         const int left = int(std::max<int64_t>(deadline - NowMs(), 1));
@@ -410,6 +439,12 @@ int Read(int fd, unsigned char *buffer, int capacity, int timeoutMs)
         if (done > 0) {
             session->pending.assign(transfer.begin(), transfer.begin() + done);
             return TakePending(*session, buffer, capacity);
+        }
+        if (r == LIBUSB_ERROR_PIPE && !cleared) {
+            // A stalled endpoint: cleared, and read once more.
+            cleared = libusb_clear_halt(session->handle, session->printer.endpointIn) == 0;
+            if (cleared)
+                continue;
         }
         if (r != 0 || NowMs() >= deadline) {
             errno = r == 0 ? ETIMEDOUT : ErrnoOf(r);
@@ -428,8 +463,8 @@ bool Close(int fd)
             return false;
         session = std::move(it->second);
         g_sessions.erase(it);
-        Release(*session);
     }
+    Release(*session);
     if (session->token != InodeOf(fd))
         return false;   // the number was closed behind our back and is someone else's now
     close(fd);

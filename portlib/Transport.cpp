@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
@@ -99,13 +101,23 @@ bool IsSocket(int fd)
     return fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
+// PRINTER_SETTINGS_USB=libusb reaches every USB printer through libusb,
+// also those usblp serves (detached for each exchange and given back);
+// "usblp" leaves libusb out. For diagnosing one path on a machine that has
+// both, and for the kernel rig's case of libusb over a bound usblp.
+bool PathWanted(const char *name)
+{
+    const char *only = getenv("PRINTER_SETTINGS_USB");
+    return !only || !*only || std::strcmp(only, name) == 0;
+}
+
 } // namespace
 
 std::vector<TDevice> EnumerateDevices()
 {
-    std::vector<TDevice> devices = UsblpDevices();
+    std::vector<TDevice> devices = PathWanted("usblp") ? UsblpDevices() : std::vector<TDevice>();
     std::vector<TDevice> others;
-    for (TDevice &printer : libusb::ListPrinters()) {
+    for (TDevice &printer : PathWanted("libusb") ? libusb::ListPrinters() : std::vector<TDevice>()) {
         if (!ServedByUsblp(printer, devices))
             others.push_back(std::move(printer));
     }

@@ -45,38 +45,74 @@ bool TransferCompleted(int fd, int64_t deadline)
     }
 }
 
-// A text attribute of the USB device behind usblp node lpN (sysfs: the
-// node's "device" is the printer interface, its parent the device).
-bool ReadAttribute(const std::string &node, const char *name, std::string &value)
+// A sysfs attribute of usblp node lpN: "device/NAME" is one of its printer
+// interface, "device/../NAME" one of the USB device. Only the newline that
+// sysfs adds is taken off: a serial string's own blanks are part of it.
+bool ReadAttribute(const std::string &node, const std::string &name, std::string &value)
 {
-    const std::string file = "/sys/class/usbmisc/" + node + "/device/../" + name;
+    const std::string file = "/sys/class/usbmisc/" + node + "/device/" + name;
     const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
-    char text[256];
+    char text[kIdBufferSize + 2];
     const ssize_t n = read(fd, text, sizeof text - 1);
     close(fd);
     if (n < 0)
         return false;
     value.assign(text, size_t(n));
-    while (!value.empty() && (value.back() == '\n' || value.back() == ' '))
+    if (!value.empty() && value.back() == '\n')
         value.pop_back();
     return true;
 }
 
-// The device's manufacturer and serial-number strings, as libusb would read
-// them, so that both paths give one printer one name.
-TUsbStrings UsbStrings(const std::string &path)
+int NumberAttribute(const std::string &node, const std::string &name, int base)
+{
+    std::string text;
+    if (!ReadAttribute(node, name, text) || text.empty())
+        return -1;
+    char *end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, base);
+    return *end == '\0' && value >= 0 && value < 65536 ? int(value) : -1;
+}
+
+std::string NodeName(const std::string &path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+// The device's strings as libusb would read them (its ASCII conversion
+// included), so that both paths give one printer one name.
+TUsbStrings UsbStrings(const std::string &node)
 {
     TUsbStrings strings;
-    const std::string node = path.substr(path.rfind('/') + 1);
     std::string vendor;
-    if (!ReadAttribute(node, "idVendor", vendor))
+    if (!ReadAttribute(node, "../idVendor", vendor))
         return strings;   // no sysfs here
     strings.known = true;
-    ReadAttribute(node, "manufacturer", strings.manufacturer);
-    ReadAttribute(node, "serial", strings.serial);
+    ReadAttribute(node, "../manufacturer", strings.manufacturer);
+    ReadAttribute(node, "../product", strings.product);
+    ReadAttribute(node, "../serial", strings.serial);
+    strings.manufacturer = AsciiOfUtf8(strings.manufacturer);
+    strings.product = AsciiOfUtf8(strings.product);
+    strings.serial = AsciiOfUtf8(strings.serial);
     return strings;
+}
+
+// What sysfs tells of the printer behind lpN without opening the node: an
+// open submits a bulk-IN transfer that the close kills, and fails while
+// another program (CUPS printing) has the node.
+bool ProbeSysfs(const std::string &node, TDevice &device)
+{
+    std::string id;
+    if (!ReadAttribute(node, "ieee1284_id", id))
+        return false;
+    id.resize(std::min(id.size(), id.find('\0')));
+    device.deviceId = id;
+    device.bus = NumberAttribute(node, "../busnum", 10);
+    device.address = NumberAttribute(node, "../devnum", 10);
+    const int number = NumberAttribute(node, "bInterfaceNumber", 16);
+    device.port = BuildDeviceUri("usb", id, UsbStrings(node), std::max(number, 0));
+    return true;
 }
 
 } // namespace
@@ -106,6 +142,9 @@ std::vector<std::string> ListDevices()
 
 bool Probe(const std::string &path, TDevice &device)
 {
+    const std::string node = NodeName(path);
+    if (ProbeSysfs(node, device))
+        return true;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;   // EBUSY while another program has it open
@@ -118,7 +157,7 @@ bool Probe(const std::string &path, TDevice &device)
     if (!answered)
         return false;
     device.deviceId = DeviceIdFromReply(buf, sizeof buf);
-    device.port = BuildDeviceUri("usb", device.deviceId, UsbStrings(path));
+    device.port = BuildDeviceUri("usb", device.deviceId, UsbStrings(node));
     device.bus = place[0];
     device.address = place[1];
     return true;

@@ -77,6 +77,8 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
         const std::string v = argv[++i];
         bool ok = true;
         if (opt == "--vusb") o.vusbPath = v;
+        else if (opt == "--gadget") o.gadgetPath = v;
+        else if (opt == "--gadget-udc") o.gadgetUdc = v;
         else if (opt == "--scheme") o.schemes.push_back(v);
         else if (opt == "--menu") o.menuPath = v;
         else if (opt == "--model") o.model = v;
@@ -99,8 +101,16 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
             return false;
         }
     }
-    if (o.vusbPath.empty() && o.tcp.empty()) {
-        error = "give --vusb SOCKET or --tcp HOST:PORT";
+    if (!o.gadgetPath.empty() && (!o.vusbPath.empty() || !o.tcp.empty())) {
+        error = "--gadget plays the printer on its own: no --vusb or --tcp with it";
+        return false;
+    }
+    if (!o.gadgetUdc.empty() && o.gadgetPath.empty()) {
+        error = "--gadget-udc needs --gadget";
+        return false;
+    }
+    if (o.vusbPath.empty() && o.tcp.empty() && o.gadgetPath.empty()) {
+        error = "give --vusb SOCKET, --tcp HOST:PORT or --gadget DEVICE";
         return false;
     }
     if (o.schemes.empty()) {
@@ -113,12 +123,15 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
 const char *UsageText()
 {
     return "usage: printer-emulator --vusb SOCKET --scheme FILE [--scheme FILE ...]\n"
+           "   or: printer-emulator --gadget /dev/g_printerN [--gadget-udc UDC-FILE] --scheme FILE ...\n"
            "         [--menu FILE] [--model NAME] [--device-id ID] [--tcp HOST:PORT]\n"
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT]\n"
            "faults: no-reply delay=MS garbage foreign truncate=N drop busy no-ink-box no-ink-box=after-change\n"
-           "        bad-crc bad-zlib zero-length menu-split huge-size\n";
+           "        bad-crc bad-zlib zero-length menu-split huge-size\n"
+           "--gadget: the device side of a USB printer gadget; its device ID is the\n"
+           "gadget's pnp_string. drop unplugs it through --gadget-udc for a second.\n";
 }
 
 } // namespace emu

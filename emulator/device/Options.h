@@ -27,6 +27,8 @@ struct TFaults
 struct TOptions
 {
     std::string vusbPath;
+    std::string gadgetPath;     // /dev/g_printerN of a USB printer gadget
+    std::string gadgetUdc;      // the gadget's configfs UDC file (drop fault)
     std::vector<std::string> schemes;
     std::string menuPath;
     std::string model;

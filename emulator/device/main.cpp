@@ -1,6 +1,7 @@
 // printer-emulator: plays a printer of the Quillory family on a virtual USB
 // port (and optionally a raw TCP port) so that the program can be proven
 // against a printer on machines that have none.
+#include "device/GadgetPort.h"
 #include "device/Options.h"
 #include "device/Printer.h"
 #include "device/SchemeInfo.h"
@@ -83,9 +84,21 @@ int main(int argc, char **argv)
     emu::TTransferLog log(start);
     if (!options.logPath.empty() && !log.Open(options.logPath))
         return Fail("cannot write log " + options.logPath);
-    emu::TPrinter printer(options, scheme, menu, SerialFromSocket(options.vusbPath));
-    emu::TServer server(printer, log, options.faults);
+    emu::TPrinter printer(options, scheme, menu,
+                          SerialFromSocket(options.gadgetPath.empty() ? options.vusbPath : options.gadgetPath));
     InstallSignals();
+    if (!options.gadgetPath.empty()) {
+        emu::TGadgetPort gadget(printer, log, options.faults);
+        gadget.SetUdcFile(options.gadgetUdc);
+        if (!gadget.Open(options.gadgetPath, error))
+            return Fail(error);
+        std::printf("printer-emulator: ready model=%s gadget=%s\n", printer.ModelName().c_str(),
+                    options.gadgetPath.c_str());
+        std::fflush(stdout);
+        gadget.Run(g_stop);
+        return 0;
+    }
+    emu::TServer server(printer, log, options.faults);
     if (!options.vusbPath.empty() && !server.ListenVusb(options.vusbPath, error))
         return Fail(error);
     int port = 0;

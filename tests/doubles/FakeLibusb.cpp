@@ -424,6 +424,31 @@ int libusb_set_configuration(libusb_device_handle *h, int configuration)
     return h->claimed || StateOf(h->device).kernelDriver ? LIBUSB_ERROR_BUSY : 0;
 }
 
+libusb_device *libusb_get_device(libusb_device_handle *h)
+{
+    return h->device;
+}
+
+// The device is in its one configuration from the start, as the kernel
+// leaves a printer with one configuration.
+int libusb_get_configuration(libusb_device_handle *h, int *configuration)
+{
+    if (!h->link.Alive())
+        return LIBUSB_ERROR_NO_DEVICE;
+    *configuration = kConfig.bConfigurationValue;
+    return 0;
+}
+
+// Endpoints of this double never stall; clearing a halt needs the claim,
+// as usbfs asks for it.
+int libusb_clear_halt(libusb_device_handle *h, unsigned char endpoint)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (!h->claimed)
+        return LIBUSB_ERROR_BUSY;
+    return HasEndpoint(h, endpoint) ? 0 : LIBUSB_ERROR_NOT_FOUND;
+}
+
 int libusb_reset_device(libusb_device_handle *h)
 {
     return h->link.Alive() ? 0 : LIBUSB_ERROR_NO_DEVICE;

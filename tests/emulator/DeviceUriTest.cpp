@@ -7,11 +7,12 @@
 
 namespace {
 
-zid::TUsbStrings Strings(const char *manufacturer, const char *serial)
+zid::TUsbStrings Strings(const char *manufacturer, const char *serial, const char *product = "")
 {
     zid::TUsbStrings strings;
     strings.known = true;
     strings.manufacturer = manufacturer;
+    strings.product = product;
     strings.serial = serial;
     return strings;
 }
@@ -28,6 +29,14 @@ TEST(DeviceUriTest, NamesFollowCupsUsbBackend)
         {"MFG:Q;MDL:M;SN:c;SERN:b;", {}, 0, "usb://Q/M?serial=b"},
         // Long keys before short ones, keys without regard to case, values trimmed.
         {"mfg:Short;MANUFACTURER: Long ;model:X;", {}, 0, "usb://Long/X"},
+        // The last of repeated keys wins; an empty make stays empty.
+        {"MFG:A;MDL:X;MFG:B;MDL:Y;", Strings("Q", ""), 0, "usb://B/Y"},
+        {"MFG:;MDL:M;", Strings("Quillory", ""), 0, "usb:///M"},
+        // The serial string as the device has it: blanks kept, encoded.
+        {"MFG:Q;MDL:M;", Strings("", " S 1 "), 0, "usb://Q/M?serial=%20S%201%20"},
+        {"MFG:Q;MDL:M;", Strings("", "A?B"), 0, "usb://Q/M?serial=A?B"},
+        // No model key: the device's product string.
+        {"MFG:Q;CLS:PRINTER;", Strings("", "", "RV-218"), 0, "usb://Q/RV-218"},
         {"MANUFACTURER:Hewlett-Packard;MODEL:HP LaserJet 5;", Strings("", ""), 0, "usb://HP/LaserJet%205"},
         {"MFG:Lexmark International;MDL:Lexmark E1;", Strings("", ""), 0, "usb://Lexmark/E1"},
         // No make: the device's manufacturer string, else the model's first word.
@@ -47,17 +56,26 @@ TEST(DeviceUriTest, DeviceIdComesFromBehindItsBigEndianLengthPrefix)
 {
     struct TCase { std::string reply; std::string id; };
     const TCase cases[] = {
-        {std::string("\x00\x08MFG:Q;xx", 10), "MFG:Q;"},            // the length counts itself; extra bytes dropped
+        {std::string("\x00\x0E" "MFG:Q;MDL:M;xx", 16), "MFG:Q;MDL:M;"},   // the length counts itself; extra bytes dropped
         {std::string("\x01\x02", 2) + std::string(256, 'a'), std::string(256, 'a')},
-        {std::string("\x7F\xFF" "MDL:M;", 8), "MDL:M;"},           // claims more than came
-        {std::string("\x00\x01" "MDL:M;", 8), ""},                 // shorter than its own prefix
-        {std::string("\x00\x08" "MD\0L:;", 8), "MD"},              // ends at a NUL
+        {std::string("\x0E\x00" "MFG:Q;MDL:M;", 14), "MFG:Q;MDL:M;"},     // little-endian, out of range big-endian
+        {std::string("\x7F\xFF" "MFG:Q;MDL:M;", 14), "MFG:Q;MDL:M;"},     // claims more than came either way
+        {std::string("\x00\x08" "MDL:M;", 8), ""},                        // shorter than the shortest ID
+        {std::string("\x00\x10" "MFG:Q;\0DL:M;xx", 16), "MFG:Q;"},       // ends at a NUL
         {std::string("\x00", 1), ""},
     };
     for (const TCase &c : cases) {
         const auto *bytes = reinterpret_cast<const unsigned char *>(c.reply.data());
         EXPECT_EQ(zid::DeviceIdFromReply(bytes, c.reply.size()), c.id);
     }
+}
+
+TEST(DeviceUriTest, StringsBeyondAsciiBecomeWhatLibusbGives)
+{
+    EXPECT_EQ(zid::AsciiOfUtf8("A1B2"), "A1B2");
+    EXPECT_EQ(zid::AsciiOfUtf8(" S\xC3\x84 1 "), " S? 1 ");          // U+00C4: one UTF-16 unit
+    EXPECT_EQ(zid::AsciiOfUtf8("x\xE2\x82\xACy"), "x?y");            // U+20AC
+    EXPECT_EQ(zid::AsciiOfUtf8("\xF0\x9F\x96\xA8"), "??");           // U+1F5A8: a surrogate pair
 }
 
 } // namespace
