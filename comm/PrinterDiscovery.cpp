@@ -1,8 +1,11 @@
 #include "comm/PrinterDiscovery.h"
 
 #include "comm/PortLibrary.h"
+#include "comm/PortNames.h"
 #include "platform/CommaText.h"
 #include "platform/Spooler.h"
+
+#include <QList>
 
 namespace {
 
@@ -88,18 +91,30 @@ int ListUSBPrinters(QStringList &display, QStringList &devicePaths, const QStrin
     return int(display.size());
 }
 
+// The printer whose port name is the queue's; else the one printer whose
+// name matches it as CUPS matches (a part only one side has left out). Two
+// printers that fit equally well are not told apart by the name: neither is
+// taken, rather than the wrong one.
 int FindUSBPrinterIndexByPort(const QString &portName)
 {
-    int found = -1;
+    QList<int> exact;
+    QList<int> tolerant;
     const int count = PortLibrary::USBPrintRefresh();
     for (int i = 0; i < count; ++i) {
         const TUsbPrinterEntry entry = UsbPrinterEntry(i);
         QString model;
-        if (GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), model)
-            && entry.PortName == portName)
-            found = i;
+        if (!GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), model))
+            continue;
+        if (entry.PortName == portName)
+            exact.append(i);
+        else if (UsbPortNamesMatch(portName, entry.PortName))
+            tolerant.append(i);
     }
-    return found;
+    const QList<int> &fits = exact.isEmpty() ? tolerant : exact;
+    if (fits.size() > 1)
+        qWarning("%d USB printers share the port name %s: none of them is used; give them "
+                 "serial numbers, or use one at a time", int(fits.size()), qUtf8Printable(portName));
+    return fits.size() == 1 ? fits.first() : -1;
 }
 
 int BuildLocalPortList(const QString &portSetting, QStringList *display, QStringList *portFiles)

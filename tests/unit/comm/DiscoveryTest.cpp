@@ -63,6 +63,28 @@ TEST(CommaText, SplitsAtCommasAndBlanksWithQuotes)
     EXPECT_EQ(SplitCommaText(""), QStringList());
 }
 
+// A queue's URI against a listed port name, as CUPS's usb backend matches.
+TEST(UsbPortNames, MatchAsCupsDoesWhereOnlyOneSideHasAPart)
+{
+    struct TCase { const char *queue; const char *port; bool match; };
+    const TCase cases[] = {
+        {"usb://Q/M?serial=S", "usb://Q/M?serial=S", true},
+        {"usb://Q/M?serial=S", "usb://Q/M?serial=T", false},
+        {"usb://Q/M?serial=S", "usb://Q/M?serial=S&interface=1", true},   // made from usblp before
+        {"usb://Q/M?serial=S&interface=1", "usb://Q/M?serial=S", true},
+        {"usb://Q/M?serial=S&interface=1", "usb://Q/M?serial=S&interface=2", false},
+        {"usb://Q/M", "usb://Q/M?serial=S", true},                         // a queue without serial
+        {"usb://Q/M?serial=S", "usb://Q/M", true},
+        {"usb://Q/M?serial=?", "usb://Q/M", true},                         // "?" stands for none
+        {"usb://Q/M?interface=1", "usb://Q/M?serial=S&interface=1", true},
+        {"usb://Q/M", "usb://Q/N", false},
+        {"usb://Q/M?serial=S", "usb://Q/MX?serial=S", false},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(UsbPortNamesMatch(QString::fromUtf8(c.queue), QString::fromUtf8(c.port)), c.match)
+            << c.queue << " / " << c.port;
+}
+
 TEST(LocalPortList, MissingListGivesMinusOne)
 {
     QStringList list;
