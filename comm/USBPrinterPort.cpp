@@ -28,15 +28,24 @@ void TUSBPrinterPort::RefreshPrinters()
 
 // Port names are device URIs that may hold "=" themselves ("?serial=..."),
 // so a line is matched on the whole port name followed by "=", not split at
-// its first "=". Names compare without regard to case; the first line counts.
+// its first "=". Names compare without regard to case; without such a line,
+// the port name matched as CUPS matches it. A name that fits two printers
+// equally names neither.
 QString TUSBPrinterPort::DevicePathOfPort(const QString &strUSBPort) const
 {
     const QString prefix = strUSBPort + QLatin1Char('=');
-    for (const QString &line : m_slPort_FileName) {
+    QStringList exact;
+    QStringList tolerant;
+    for (qsizetype i = 0; i < m_slPort_FileName.size(); ++i) {
+        const QString &line = m_slPort_FileName.at(i);
+        const QString path = m_slFileNames.value(i);
         if (line.startsWith(prefix, Qt::CaseInsensitive))
-            return line.mid(prefix.size());
+            exact.append(path);
+        else if (UsbPortNamesMatch(strUSBPort, line.left(line.size() - path.size() - 1)))
+            tolerant.append(path);
     }
-    return QString();
+    const QStringList &fits = exact.isEmpty() ? tolerant : exact;
+    return fits.size() == 1 ? fits.first() : QString();
 }
 
 bool TUSBPrinterPort::GetPrinterStatusByte(const QString &strUSBPort, unsigned char &byStatus) const

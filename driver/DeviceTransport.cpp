@@ -4,6 +4,7 @@
 #include "comm/PrinterDiscovery.h"
 #include "comm/ReplyRule.h"
 #include "platform/Trace.h"
+#include "platform/UsbAccess.h"
 
 #include <QDeadlineTimer>
 #include <QUrl>
@@ -114,8 +115,13 @@ std::unique_ptr<TConnection> OpenUsb(const QString &deviceUri)
 {
     const int index = FindUSBPrinterIndexByPort(deviceUri);
     const int handle = index < 0 ? -1 : PortLibrary::OpenPrinterUSBPort(index + 1);
-    if (handle == -1)
+    if (handle == -1) {
+        // A printer this user may not open is missing from the list (libusb)
+        // or refuses the open (usblp): the reason is told, not a bare failure.
+        if (const QString node = DeniedUsbPrinterNode(); !node.isEmpty())
+            qWarning("%s", qUtf8Printable(UsbAccessAdvice(node)));
         return nullptr;
+    }
     return std::make_unique<TUsbConnection>(handle);
 }
 
