@@ -1,0 +1,70 @@
+// usb-halt BUS ADDRESS: halts the bulk endpoints of the printer interface of
+// USB device BUS/ADDRESS with SET_FEATURE(ENDPOINT_HALT), as a printer that
+// stalls them would be; the kernel rig then checks that the port library
+// clears the halt and goes on without the printer being plugged in again.
+// The interface must be free (no usblp) or claimable by this process.
+#include <libusb.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+constexpr uint8_t kToEndpoint = LIBUSB_ENDPOINT_OUT | LIBUSB_REQUEST_TYPE_STANDARD | LIBUSB_RECIPIENT_ENDPOINT;
+
+int HaltPrinterEndpoints(libusb_device_handle *handle, const libusb_config_descriptor *config)
+{
+    int halted = 0;
+    for (int i = 0; i < config->bNumInterfaces; ++i) {
+        const libusb_interface_descriptor &alt = config->interface[i].altsetting[0];
+        if (alt.bInterfaceClass != LIBUSB_CLASS_PRINTER)
+            continue;
+        if (libusb_claim_interface(handle, alt.bInterfaceNumber) != 0) {
+            std::fprintf(stderr, "usb-halt: cannot claim interface %d\n", alt.bInterfaceNumber);
+            return -1;
+        }
+        for (int e = 0; e < alt.bNumEndpoints; ++e) {
+            const uint8_t endpoint = alt.endpoint[e].bEndpointAddress;
+            if (libusb_control_transfer(handle, kToEndpoint, LIBUSB_REQUEST_SET_FEATURE, 0, endpoint,
+                                        nullptr, 0, 2000) == 0)
+                ++halted;
+        }
+        libusb_release_interface(handle, alt.bInterfaceNumber);
+    }
+    return halted;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: usb-halt BUS ADDRESS\n");
+        return 2;
+    }
+    const int bus = std::atoi(argv[1]);
+    const int address = std::atoi(argv[2]);
+    libusb_context *context = nullptr;
+    if (libusb_init(&context) != 0)
+        return 1;
+    libusb_device **list = nullptr;
+    const ssize_t count = libusb_get_device_list(context, &list);
+    int halted = -1;
+    for (ssize_t i = 0; i < count; ++i) {
+        if (libusb_get_bus_number(list[i]) != bus || libusb_get_device_address(list[i]) != address)
+            continue;
+        libusb_device_handle *handle = nullptr;
+        libusb_config_descriptor *config = nullptr;
+        if (libusb_open(list[i], &handle) == 0 && libusb_get_active_config_descriptor(list[i], &config) == 0)
+            halted = HaltPrinterEndpoints(handle, config);
+        if (config)
+            libusb_free_config_descriptor(config);
+        if (handle)
+            libusb_close(handle);
+    }
+    if (count >= 0)
+        libusb_free_device_list(list, 1);
+    libusb_exit(context);
+    std::printf("usb-halt: %d endpoints halted\n", halted);
+    return halted > 0 ? 0 : 1;
+}
