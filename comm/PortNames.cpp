@@ -1,5 +1,7 @@
 #include "comm/PortNames.h"
 
+#include <QStringList>
+
 bool IsUSBPortName(const QString &portName)
 {
     if (portName.contains(QLatin1String("USB")))

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint8_t kToEndpoint = LIBUSB_ENDPOINT_OUT | LIBUSB_REQUEST_TYPE_STANDARD | LIBUSB_RECIPIENT_ENDPOINT;
+constexpr uint8_t kToEndpoint = 0x02;   // host to device, standard request, to an endpoint
 
 int HaltPrinterEndpoints(libusb_device_handle *handle, const libusb_config_descriptor *config)
 {
