@@ -215,10 +215,17 @@ TEST_F(WindowTourTest, TextButtonsHaveDistinctMnemonics)
                     continue;
                 const int at = text.indexOf(QLatin1Char('&'));
                 const QString where = locale + QLatin1Char(' ') + name + QLatin1Char(' ') + Describe(button);
-                ASSERT_GE(at, 0) << qPrintable(where + QStringLiteral(": ") + text);
-                ASSERT_LT(at + 1, text.size()) << qPrintable(where);
-                EXPECT_FALSE(used.contains(text.at(at + 1).toLower())) << qPrintable(where + QStringLiteral(": ") + text);
-                used.insert(text.at(at + 1).toLower());
+                // An underlined letter, or (where "(X)" would not fit the
+                // designed button) the same letter as an Alt shortcut.
+                QChar letter;
+                if (at >= 0 && at + 1 < text.size())
+                    letter = text.at(at + 1).toLower();
+                else if (button->shortcut().count() == 1
+                         && button->shortcut()[0].keyboardModifiers() == Qt::AltModifier)
+                    letter = QChar(button->shortcut()[0].key()).toLower();
+                ASSERT_FALSE(letter.isNull()) << qPrintable(where + QStringLiteral(": ") + text);
+                EXPECT_FALSE(used.contains(letter)) << qPrintable(where + QStringLiteral(": ") + text);
+                used.insert(letter);
             }
         }
     }

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QKeySequence>
+#include <QStyle>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPainter>
@@ -75,6 +77,16 @@ private:
         NameControls(window);
     }
 };
+
+// Marks a button whose mnemonic is an Alt shortcut (its letter).
+constexpr const char *kShortcutLetter = "desktopLookShortcutLetter";
+
+// True when `text` fits on the button with the style's margins.
+bool Fits(const QPushButton *button, const QString &text)
+{
+    const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+    return button->fontMetrics().horizontalAdvance(text) + 2 * margin <= button->width();
+}
 
 bool IsLatinLetter(QChar c)
 {
@@ -191,13 +203,15 @@ void AssignMnemonics(QWidget *window)
     const QList<QPushButton *> buttons = window->findChildren<QPushButton *>();
     QSet<QChar> used;
     for (const QPushButton *button : buttons) {
-        const QChar mnemonic = MnemonicOf(button->text());
+        QChar mnemonic = MnemonicOf(button->text());
+        if (mnemonic.isNull() && button->property(kShortcutLetter).isValid())
+            mnemonic = button->property(kShortcutLetter).toChar();
         if (!mnemonic.isNull())
             used.insert(mnemonic);
     }
     for (QPushButton *button : buttons) {
         const QString text = button->text();
-        if (text.isEmpty() || text.contains(QLatin1Char('&')))
+        if (text.isEmpty() || text.contains(QLatin1Char('&')) || button->property(kShortcutLetter).isValid())
             continue;
         const int inText = FreeLetter(text, used);
         if (inText >= 0) {
@@ -214,7 +228,17 @@ void AssignMnemonics(QWidget *window)
             continue;
         const QChar letter = name.at(inName).toUpper();
         used.insert(letter.toLower());
-        button->setText(text + QStringLiteral("(&") + letter + QLatin1Char(')'));
+        const QString suffixed = text + QStringLiteral("(&") + letter + QLatin1Char(')');
+        if (Fits(button, text + QLatin1Char('(') + letter + QLatin1Char(')'))) {
+            button->setText(suffixed);
+            continue;
+        }
+        // No room for "(X)" in the designed button: Alt+X works the same,
+        // told in the tooltip and to screen readers.
+        button->setShortcut(QKeySequence(Qt::ALT | Qt::Key(letter.unicode())));
+        button->setProperty(kShortcutLetter, letter.toLower());
+        const QString hint = QStringLiteral("Alt+") + letter;
+        button->setToolTip(button->toolTip().isEmpty() ? hint : button->toolTip() + QStringLiteral(" (") + hint + QLatin1Char(')'));
     }
 }
 
