@@ -4,6 +4,7 @@
 #include "comm/PortNames.h"
 #include "platform/CommaText.h"
 #include "platform/Spooler.h"
+#include "platform/UsbAccess.h"
 
 #include <QList>
 
@@ -114,6 +115,8 @@ int FindUSBPrinterIndexByPort(const QString &portName)
     if (fits.size() > 1)
         qWarning("%d USB printers share the port name %s: none of them is used; give them "
                  "serial numbers, or use one at a time", int(fits.size()), qUtf8Printable(portName));
+    if (fits.isEmpty())
+        WarnIfUsbAccessDenied();   // a printer this user may not open is not listed
     return fits.size() == 1 ? fits.first() : -1;
 }
 

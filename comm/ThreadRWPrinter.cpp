@@ -8,6 +8,7 @@
 #include "comm/ReplyDecoding.h"
 #include "platform/Clock.h"
 #include "platform/Trace.h"
+#include "platform/UsbAccess.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -80,6 +81,7 @@ bool TRWPrinter::OpenPort(int &handle)
     handle = PortLibrary::OpenPrinterUSBPort(m_iUSBPrinter + 1);
     if (handle == -1) {
         PS_TRACE("OpenPrinterUSBPort(%d) Fail !", m_iUSBPrinter + 1);
+        WarnIfUsbAccessDenied();
         return false;
     }
     return true;

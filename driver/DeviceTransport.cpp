@@ -116,10 +116,8 @@ std::unique_ptr<TConnection> OpenUsb(const QString &deviceUri)
     const int index = FindUSBPrinterIndexByPort(deviceUri);
     const int handle = index < 0 ? -1 : PortLibrary::OpenPrinterUSBPort(index + 1);
     if (handle == -1) {
-        // A printer this user may not open is missing from the list (libusb)
-        // or refuses the open (usblp): the reason is told, not a bare failure.
-        if (const QString node = DeniedUsbPrinterNode(); !node.isEmpty())
-            qWarning("%s", qUtf8Printable(UsbAccessAdvice(node)));
+        if (index >= 0)
+            WarnIfUsbAccessDenied();   // (an unlisted printer was told of by the search)
         return nullptr;
     }
     return std::make_unique<TUsbConnection>(handle);

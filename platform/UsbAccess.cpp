@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <atomic>
 #include <cerrno>
 #include <unistd.h>
 
@@ -50,4 +51,13 @@ QString UsbAccessAdvice(const QString &node)
                           "(sudo usermod -aG lp $USER, then log in again) or install the udev rule "
                           "70-printer-settings.rules, which gives the user at the seat access")
         .arg(node);
+}
+
+void WarnIfUsbAccessDenied()
+{
+    static std::atomic<bool> told{false};
+    if (told)
+        return;
+    if (const QString node = DeniedUsbPrinterNode(); !node.isEmpty() && !told.exchange(true))
+        qWarning("%s", qUtf8Printable(UsbAccessAdvice(node)));
 }

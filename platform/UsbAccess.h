@@ -9,3 +9,8 @@ QString DeniedUsbPrinterNode();
 
 // The text that says what to do about such a printer.
 QString UsbAccessAdvice(const QString &node);
+
+// A printer this user may not open is missing from the list (libusb) or
+// refuses the open (usblp): the reason is told on standard error (once per
+// process), not left as a bare failure.
+void WarnIfUsbAccessDenied();

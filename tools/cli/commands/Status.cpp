@@ -6,6 +6,7 @@
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "comm/USBPrinterPort.h"
+#include "platform/UsbAccess.h"
 
 #include "tools/cli/CliCommand.h"
 
@@ -29,6 +30,8 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
     const bool usb = IsUSBPortName(port);
     unsigned char status = 0;
     const bool known = usb && TUSBPrinterPort(true).GetPrinterStatusByte(port, status);
+    if (usb && !known)
+        WarnIfUsbAccessDenied();
     out << QStringLiteral("port=%1 online=%2 usb=%3 status=%4")
                .arg(port)
                .arg(onLine ? 1 : 0)
