@@ -15,11 +15,25 @@ QString FunctionStatusText(TFunctionStatus status)
         return ReadinessMessage(TReadiness::NotFound);
     case TFunctionStatus::Busy:
         return ReadinessMessage(TReadiness::Busy);
+    case TFunctionStatus::ReadFailed:
+        return g_GlobalString.PrinterStatusError;
     case TFunctionStatus::Refused:
     case TFunctionStatus::Failed:
         break;
     }
     return g_GlobalString.SetPrinterFail;
+}
+
+QString FunctionStatusCaption(TFunctionStatus status)
+{
+    return status == TFunctionStatus::ReadFailed ? g_GlobalString.ErrorTitle : g_GlobalString.HintTitle;
+}
+
+bool ReportsFunctionStatus(TFunctionStatus status, bool affirmReadDisable)
+{
+    if (status == TFunctionStatus::Ok)
+        return false;
+    return !(status == TFunctionStatus::ReadFailed && affirmReadDisable);
 }
 
 TFunctionExchange::TFunctionExchange(const QString &printerName)
@@ -69,14 +83,15 @@ TFunctionStatus TFunctionExchange::Exchange(QByteArray &buffer, int replyLength,
     const TFunctionStatus ready = CheckReady(busyCheck);
     if (ready != TFunctionStatus::Ok)
         return ready;
+    const TFunctionStatus failed = replyLength > 0 ? TFunctionStatus::ReadFailed : TFunctionStatus::Failed;
     int length = replyLength;
     if (!DriverExchange(m_strPrinterName, buffer, length, buffer)) {
         PS_TRACE("function exchange failed: %s", qUtf8Printable(HexString::FromBytes(buffer)));
-        return TFunctionStatus::Failed;
+        return failed;
     }
     if (length < neededReply) {
         PS_TRACE("function reply of %d bytes, %d needed", length, neededReply);
-        return TFunctionStatus::Failed;
+        return failed;
     }
     return TFunctionStatus::Ok;
 }

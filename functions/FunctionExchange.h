@@ -21,12 +21,20 @@ enum class TFunctionStatus {
     NotFound,   // the printer is missing or set to work off-line: nothing sent
     Busy,       // the USB port status is 0x1F: nothing sent
     Refused,    // the command cannot be formed (value out of range): nothing sent
-    Failed,     // the driver data channel failed, or the reply was too short
+    Failed,     // a command without reply was not carried through the driver data channel
+    ReadFailed, // a query got no reply that answers it (none, late, short, foreign)
 };
 
 // The message-table text that tells the user about `status` (empty for Ok):
-// PrinterNotFound, WaitingForPrinterWork or SetPrinterFail.
+// PrinterNotFound, WaitingForPrinterWork, SetPrinterFail, or for a failed
+// read PrinterStatusError.
 QString FunctionStatusText(TFunctionStatus status);
+// The caption of its box: ErrorTitle for a failed read, HintTitle otherwise.
+QString FunctionStatusCaption(TFunctionStatus status);
+// Whether the user is told about `status`: every failure, except a failed
+// read while the scheme sets AffirmReadDisable (which suppresses read
+// failure messages).
+bool ReportsFunctionStatus(TFunctionStatus status, bool affirmReadDisable);
 
 class TFunctionExchange
 {
@@ -53,8 +61,9 @@ public:
     // The whole exchange: CheckReady, then `command` through the driver
     // data channel with reply capacity `replyLength` (0: nothing is read).
     // The command buffer is the reply buffer: on Ok `buffer` holds the
-    // reply. A reply shorter than `neededReply` bytes counts as Failed, so
-    // no caller decodes bytes the printer never sent.
+    // reply. A query whose reply does not come, does not answer it
+    // (ReplyRule.h) or is shorter than `neededReply` bytes is ReadFailed, so
+    // no caller decodes bytes the printer never sent for it.
     TFunctionStatus Exchange(QByteArray &buffer, int replyLength, int neededReply = 0,
                              bool busyCheck = true) const;
 

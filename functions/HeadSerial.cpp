@@ -1,6 +1,11 @@
 #include "functions/HeadSerial.h"
 
+#include "base/GlobalString.h"
+#include "functions/FunctionTexts.h"
+
 #include <QStringList>
+
+#include <algorithm>
 
 namespace HeadSerial {
 
@@ -21,15 +26,25 @@ bool SentWithFinal(const QString &modelCode)
 
 bool IsValidEntry(const QString &serial)
 {
-    return serial.size() >= kMinLength && serial.size() <= kSentLength;
+    if (serial.size() < kMinLength || serial.size() > kSentLength)
+        return false;
+    const bool printable = std::all_of(serial.cbegin(), serial.cend(), [](QChar c) {
+        return c.unicode() >= 0x20 && c.unicode() <= 0x7E;
+    });
+    return printable && !serial.trimmed().isEmpty();
 }
 
 bool Padded(const QString &serial, QString &serial16)
 {
-    if (serial.size() < kMinLength)
+    if (!IsValidEntry(serial))
         return false;
     serial16 = serial.leftJustified(kSentLength, QLatin1Char(' '));
-    return serial16.size() == kSentLength;
+    return true;
+}
+
+QString RejectionText()
+{
+    return g_GlobalString.HeadSNError + QLatin1Char('\n') + FunctionTexts::HeadSerialRule();
 }
 
 } // namespace HeadSerial

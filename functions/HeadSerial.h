@@ -16,11 +16,16 @@ bool AskedAtStart(const QString &modelCode);
 // Models whose final head-change command carries the serial.
 bool SentWithFinal(const QString &modelCode);
 
-// An entered serial of 7 to 16 characters.
+// An entered serial the printer's field can hold: 7 to 16 characters, each
+// printable ASCII (20 to 7E: the field holds one byte per character), and
+// not only blanks.
 bool IsValidEntry(const QString &serial);
 
-// The serial as sent: at least 7 characters, padded with blanks to 16; false
-// when it is shorter than 7 or, padded, not exactly 16 characters long.
+// The serial as sent: a valid entry padded with blanks to 16 characters;
+// false for anything IsValidEntry refuses.
 bool Padded(const QString &serial, QString &serial16);
+
+// What the user is told about a refused serial: HeadSNError and the rule.
+QString RejectionText();
 
 } // namespace HeadSerial

@@ -121,6 +121,7 @@ TInvoiceValues DecodeQueryReply(const QByteArray &reply, bool withHeight)
         const auto v = int16_t(uint16_t(Byte(reply, kHeightAt) + 256 * Byte(reply, kHeightAt + 1)));
         values.HasHeight = true;
         values.HeightText = HeightText(v);
+        values.HeightUnits = v;
     }
     return values;
 }
@@ -173,6 +174,9 @@ TBuildResult BuildSetStream(const TInvoiceChoice &choice, QByteArray &stream)
         uint16_t units = 0;
         if (!HeightUnits(choice.HeightText, send, units))
             return TBuildResult::HeightInvalid;
+        if (send && choice.ShownHeightUnits > 0 && choice.ShownHeightUnits <= std::numeric_limits<int16_t>::max()
+            && choice.HeightText.trimmed() == HeightText(choice.ShownHeightUnits))
+            units = uint16_t(choice.ShownHeightUnits);
         if (send) {
             QByteArray body("\x00\x1A", 2);
             AppendLe16(body, units);

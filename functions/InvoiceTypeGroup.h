@@ -38,6 +38,7 @@ struct TInvoiceValues
     int CopyModePosition = -1;
     bool HasHeight = false;
     QString HeightText;
+    int HeightUnits = -1;   // the height in the printer's 1/60 inch
 };
 
 // What the user chose: positions (-1: nothing selected) and, when the height
@@ -47,6 +48,11 @@ struct TInvoiceChoice
     int TopOfFormPosition = -1;
     bool HeightShown = false;
     QString HeightText;
+    // The printer's height (1/60 inch) the field was filled with, -1 for
+    // none: while the field shows HeightText of it, it is sent unchanged
+    // (millimetres are rounded for the field; converting them back would
+    // change the height by a unit).
+    int ShownHeightUnits = -1;
     int LeftMarginPosition = -1;
     int CopyModePosition = -1;
 };

@@ -4,12 +4,14 @@
 #include "base/GlobalString.h"
 #include "comm/DriverChannel.h"
 #include "functions/ChangeGuide.h"
+#include "functions/FunctionTexts.h"
 #include "functions/HeadSerial.h"
 #include "functions/MaintenanceCommands.h"
 #include "functions/NozzleCheck.h"
 #include "functions/PrinterCommand.h"
 #include "functions/TimeData.h"
 #include "platform/Clock.h"
+#include "platform/PrinterLock.h"
 #include "platform/Trace.h"
 
 #include <QDateTime>
@@ -55,6 +57,33 @@ TActionResult TMaintenanceActions::SendFailed()
     return Ended(TActionStatus::Failed, TActionEnd::Close);
 }
 
+// The wait ended because the printer's status could no longer be read: the
+// action's end was not seen, so nothing is recorded and it is no success.
+TActionResult TMaintenanceActions::StatusLost()
+{
+    Tell(FunctionTexts::StatusLost(), TNotice::Error);
+    return Ended(TActionStatus::Failed, TActionEnd::Close);
+}
+
+// The lock of the printer's port, when the printer is found; a printer
+// that is not found is not written to either (the send fails and says so).
+bool TMaintenanceActions::LockPrinterOf(TPrinterLock &lock, const QString &action)
+{
+    QString port;
+    if (!PrinterCheck::PortOnLine(m_Context.PrinterName, port))
+        return true;
+    return Lock(lock, port, action);
+}
+
+bool TMaintenanceActions::Lock(TPrinterLock &lock, const QString &port, const QString &action)
+{
+    QString holder;
+    if (lock.Acquire(port, action, holder))
+        return true;
+    Tell(TPrinterLock::RefusalText(holder), TNotice::Error);
+    return false;
+}
+
 TWaitResult TMaintenanceActions::Wait(TWaitKind kind, const QString &portName, bool bUSBPort)
 {
     return MaintenanceWait(kind, portName, bUSBPort, *m_Context.pStatus, m_Context.pUser->Progress());
@@ -75,6 +104,10 @@ TActionResult TMaintenanceActions::RunItemAction(const TSettingItem &item)
         return Ended(TActionStatus::Refused, TActionEnd::EndApplication);
     if (!ready.Ready())
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
+    // Held until the action has ended, the cleaning record included.
+    TPrinterLock lock;
+    if (!Lock(lock, ready.PortName, QStringLiteral("maintenance %1").arg(item.Name)))
+        return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     const QString &icon = item.Icon;
     if (icon == QLatin1String("Ink_Clean"))
         return Clean(ready.PortName, ready.bUSBPort);
@@ -91,13 +124,16 @@ TActionResult TMaintenanceActions::RunItemAction(const TSettingItem &item)
     return Ended(TActionStatus::NoAction, TActionEnd::StayOpen);
 }
 
+// The cleaning record is read and written after the wait, under the lock
+// the caller holds: no other action can count a cleaning in between.
 TActionResult TMaintenanceActions::Clean(const QString &portName, bool bUSBPort)
 {
-    QString record;
-    TimeData::Read(m_Context.PrinterName, record);
     if (!Send(MaintenanceCommand::Clean()))
         return SendFailed();
-    Wait(TWaitKind::Cleaning, portName, bUSBPort);
+    if (Wait(TWaitKind::Cleaning, portName, bUSBPort).bStatusLost)
+        return StatusLost();
+    QString record;
+    TimeData::Read(m_Context.PrinterName, record);
     Tell(g_GlobalString.CleanFinish, TNotice::Information);
     TimeData::Write(m_Context.PrinterName, TimeData::AfterClean(record));
     return Ended(TActionStatus::Done, TActionEnd::Close);
@@ -106,13 +142,14 @@ TActionResult TMaintenanceActions::Clean(const QString &portName, bool bUSBPort)
 TActionResult TMaintenanceActions::DeepClean(const QString &portName, bool bUSBPort)
 {
     const QDateTime cleanedAt = QDateTime::currentDateTime();
-    QString record;
-    TimeData::Read(m_Context.PrinterName, record);
     if (!m_Context.pUser->Confirm(g_GlobalString.DeepClean))
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
     if (!Send(MaintenanceCommand::DeepClean()))
         return SendFailed();
-    Wait(TWaitKind::Cleaning, portName, bUSBPort);
+    if (Wait(TWaitKind::Cleaning, portName, bUSBPort).bStatusLost)
+        return StatusLost();
+    QString record;
+    TimeData::Read(m_Context.PrinterName, record);
     Tell(g_GlobalString.DeepCleanFinish, TNotice::Information);
     TimeData::Write(m_Context.PrinterName, TimeData::AfterDeepClean(record, cleanedAt));
     return Ended(TActionStatus::Done, TActionEnd::Close);
@@ -124,6 +161,7 @@ TActionResult TMaintenanceActions::BearingClean()
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
     if (!Send(MaintenanceCommand::BearingClean()))
         return SendFailed();
+    Tell(FunctionTexts::BearingCleanStarted(), TNotice::Information);
     return Ended(TActionStatus::Done, TActionEnd::Close);
 }
 
@@ -138,6 +176,8 @@ bool TMaintenanceActions::HeadSerialForFinal(QString &serial16)
 
 TActionResult TMaintenanceActions::ChangeResult(const TWaitResult &wait)
 {
+    if (wait.bStatusLost)
+        return StatusLost();
     if (wait.bStatusRead && wait.byLastStatus == PortStatus::NoInkBox)
         Tell(g_GlobalString.mNoInkBox, TNotice::Error);
     else
@@ -156,7 +196,7 @@ TActionResult TMaintenanceActions::HeadChangeFinal(const QString &portName, bool
     if (HeadSerial::SentWithFinal(m_Context.ModelCode)) {
         QString serial16;
         if (!HeadSerialForFinal(serial16)) {
-            Tell(g_GlobalString.HeadSNError, TNotice::Error);
+            Tell(HeadSerial::RejectionText(), TNotice::Error);
             return Ended(TActionStatus::InvalidSerial, TActionEnd::StayOpen);
         }
         bytes = MaintenanceCommand::HeadChangeFinalWithSerial(serial16);
@@ -200,6 +240,7 @@ TActionResult TMaintenanceActions::NozzleCheck(const QString &itemName)
     }
     if (steps.bFormFeed && !Send(MaintenanceCommand::FormFeed()))
         return SendFailed();
+    Tell(FunctionTexts::NozzleCheckPrinted(), TNotice::Information);
     return Ended(TActionStatus::Done, TActionEnd::Close);
 }
 
@@ -208,11 +249,15 @@ TActionResult TMaintenanceActions::CleanAfterNozzleCheck()
     const TPrinterReadiness ready = Check(ReadinessChecks::PortAndBusy);
     if (!ready.Ready())
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
+    TPrinterLock lock;
+    if (!Lock(lock, ready.PortName, QStringLiteral("maintenance cleaning after the nozzle check")))
+        return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     if (!m_Context.pUser->Confirm(g_GlobalString.Clean))
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
     if (!Send(MaintenanceCommand::Clean()))
         return SendFailed();
-    Wait(TWaitKind::Cleaning, ready.PortName, ready.bUSBPort);
+    if (Wait(TWaitKind::Cleaning, ready.PortName, ready.bUSBPort).bStatusLost)
+        return StatusLost();
     Tell(g_GlobalString.CleanFinish, TNotice::Information);
     return Ended(TActionStatus::Done, TActionEnd::Close);
 }
@@ -222,11 +267,14 @@ bool TMaintenanceActions::StartGuide(const QString &shortName)
     const ChangeGuide::TGuide *guide = ChangeGuide::Find(shortName);
     if (!guide)
         return true;
+    TPrinterLock lock;
+    if (!LockPrinterOf(lock, QStringLiteral("maintenance %1").arg(shortName)))
+        return false;
     if (guide->eKind == ChangeGuide::TKind::Head) {
         if (HeadSerial::AskedAtStart(m_Context.ModelCode)) {
             m_Context.pUser->AskHeadSerial();
             if (!HeadSerial::IsValidEntry(g_strHeadSN)) {
-                Tell(g_GlobalString.HeadSNError, TNotice::Error);
+                Tell(HeadSerial::RejectionText(), TNotice::Error);
                 return false;
             }
         }
@@ -247,6 +295,9 @@ TActionResult TMaintenanceActions::CancelChange(const TSettingItem &item)
         bytes = MaintenanceCommand::BoxChangeCancel();
     else
         return Ended(TActionStatus::NoAction, TActionEnd::Close);
+    TPrinterLock lock;
+    if (!LockPrinterOf(lock, QStringLiteral("maintenance cancel of %1").arg(item.Name)))
+        return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     if (!Send(bytes))
         return SendFailed();
     return Ended(TActionStatus::Cancelled, TActionEnd::Close);

@@ -17,6 +17,8 @@
 
 #include <QString>
 
+class TPrinterLock;
+
 class IMaintenanceUser
 {
 public:
@@ -37,8 +39,9 @@ enum class TActionEnd { StayOpen, Close, EndApplication };
 enum class TActionStatus {
     Done,          // the printer did the action
     Declined,      // the user answered Cancel to the question
-    Refused,       // a check before the action refused it; nothing was sent
-    Failed,        // a send failed
+    Refused,       // a check before the action refused it (or another process
+                   // holds the printer); nothing was sent
+    Failed,        // a send failed, or the wait lost the printer's status
     InvalidSerial, // the head serial is not valid; nothing was sent
     Cancelled,     // a change was cancelled (its cancel command was sent)
     NoAction,      // the item has no action
@@ -96,6 +99,11 @@ public:
 private:
     bool Send(const QByteArray &bytes);
     TActionResult SendFailed();
+    TActionResult StatusLost();
+    // The per-printer lock for `action`; a refusal (another process holds
+    // the printer) is told and the action does not start.
+    bool Lock(TPrinterLock &lock, const QString &port, const QString &action);
+    bool LockPrinterOf(TPrinterLock &lock, const QString &action);
     void Tell(const QString &text, IMaintenanceUser::TNotice kind);
     TWaitResult Wait(TWaitKind kind, const QString &portName, bool bUSBPort);
     TActionResult ChangeResult(const TWaitResult &wait);

@@ -21,8 +21,12 @@ QByteArray ChangeFinal() { return Framed({0x10, 0x07}); }
 QByteArray HeadChangeFinalWithSerial(const QString &serial16)
 {
     QByteArray command("\x11\x33\x04", 3);
-    for (int i = 0; i < kSerialBytes; ++i)
-        command.append(i < serial16.size() ? char(serial16.at(i).unicode() & 0xFF) : ' ');
+    // Only printable ASCII reaches here (HeadSerial::Padded); anything else
+    // would not be the serial the user typed, so it goes as a blank.
+    for (int i = 0; i < kSerialBytes; ++i) {
+        const char16_t c = i < serial16.size() ? serial16.at(i).unicode() : u' ';
+        command.append(c >= 0x20 && c <= 0x7E ? char(c) : ' ');
+    }
     command.append(QByteArray(kSerialPadding, '\0'));
     return Framed(command) + ChangeFinal();
 }

@@ -47,7 +47,12 @@ TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPo
         if (!bUSBPort)
             continue;
         result.bStatusRead = status.ReadStatus(portName, result.byLastStatus);
-        if (!result.bStatusRead || result.byLastStatus != times.byRunningStatus)
+        if (!result.bStatusRead) {
+            result.bStatusLost = true;
+            PS_TRACE("maintenance wait: the status of %s can no longer be read", qUtf8Printable(portName));
+            break;
+        }
+        if (result.byLastStatus != times.byRunningStatus)
             break;
     }
     PS_TRACE("maintenance wait: %d passes, last status %02X", result.nPasses,

@@ -2,8 +2,8 @@
 
 // The wait while the printer cleans or changes its head or ink box: a loop
 // of at most 901 one-second passes. On a USB port the status byte is read
-// each pass and the wait ends as soon as it cannot be read or is no longer
-// the code of the running action; other ports have no status, so every pass
+// each pass and the wait ends as soon as it cannot be read (bStatusLost) or
+// is no longer the code of the running action; other ports have no status, so every pass
 // runs (about 15 minutes). Sleeps go through the injectable clock.
 
 #include "functions/PortStatusReader.h"
@@ -30,6 +30,9 @@ struct TWaitResult
     int nPasses = 0;
     bool bStatusRead = false;      // byLastStatus holds the last status read
     unsigned char byLastStatus = 0;
+    // A USB printer whose status could no longer be read (unplugged,
+    // switched off): the end of the action was not seen.
+    bool bStatusLost = false;
 };
 
 constexpr int kMaintenanceWaitPasses = 901;

@@ -187,7 +187,7 @@ TEST_F(ExchangeRule, WaitingReplyIsReadAwayBeforeTheNextCommand)
     Start({"delay=300"});
     DeviceTransport::SetReplyTimeoutForTests(100);
     int position = -1;
-    EXPECT_EQ(DryTime::Read(*m_Exchange, m_Settings.SettingCommand, position), TFunctionStatus::Failed);
+    EXPECT_EQ(DryTime::Read(*m_Exchange, m_Settings.SettingCommand, position), TFunctionStatus::ReadFailed);
     QThread::msleep(400);   // the late reply is in the printer's queue now
     ASSERT_EQ(DryTime::Write(*m_Exchange, m_Settings.SettingCommand, 4), TFunctionStatus::Ok);
     DeviceTransport::SetReplyTimeoutForTests(2000);

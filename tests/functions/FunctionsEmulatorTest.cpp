@@ -294,10 +294,10 @@ TEST_F(FunctionsOnEmulator, ShortRepliesFailInsteadOfDecodingCommandBytes)
 {
     Start("IJ-700", {"--fault", "truncate=6"});
     int position = 42;
-    EXPECT_EQ(DryTime::Read(*m_Exchange, Model(), position), TFunctionStatus::Failed);
+    EXPECT_EQ(DryTime::Read(*m_Exchange, Model(), position), TFunctionStatus::ReadFailed);
     EXPECT_EQ(position, 42);
     QDateTime clock;
-    EXPECT_EQ(PrinterClock::Read(*m_Exchange, clock), TFunctionStatus::Failed);
+    EXPECT_EQ(PrinterClock::Read(*m_Exchange, clock), TFunctionStatus::ReadFailed);
     EXPECT_FALSE(clock.isValid());
 }
 

@@ -119,6 +119,30 @@ TEST(InvoiceType, SetStreams)
     EXPECT_LE(stream.size(), 63);
 }
 
+// A height the printer reported keeps its units while the field shows it:
+// 360 units are shown as 152.0 mm, which read back would be 359 units.
+TEST(InvoiceType, ReportedHeightIsSentInItsOwnUnits)
+{
+    struct Case { int shownUnits; const char *text; const char *heightFrame; };
+    const Case cases[] = {
+        {360, "152.0", "1B1D1E001A 6801 1B1D1F"},   // as shown: 360
+        {360, " 152.0 ", "1B1D1E001A 6801 1B1D1F"},
+        {-1, "152.0", "1B1D1E001A 6701 1B1D1F"},    // typed: 152 mm = 359 units
+        {360, "150.0", "1B1D1E001A 6201 1B1D1F"},   // changed by the user: 354 units
+        {240, "102.0", "1B1D1E001A F000 1B1D1F"},
+    };
+    for (const Case &c : cases) {
+        TInvoiceChoice choice;
+        choice.HeightShown = true;
+        choice.HeightText = QString::fromLatin1(c.text);
+        choice.ShownHeightUnits = c.shownUnits;
+        QByteArray stream;
+        ASSERT_EQ(BuildSetStream(choice, stream), TBuildResult::Ok) << c.text;
+        EXPECT_EQ(stream, kEnter + Hex(c.heightFrame) + kSave) << c.shownUnits << " " << c.text;
+    }
+    EXPECT_EQ(HeightText(360), QStringLiteral("152.0"));
+}
+
 TEST(InvoiceType, HeightField)
 {
     struct Case { const char *text; bool ok; const char *heightFrame; };

@@ -9,13 +9,21 @@
 #include "tests/unit/comm/FakeSpooler.h"
 
 #include "base/GlobalString.h"
+#include "functions/FunctionTexts.h"
+#include "functions/HeadSerial.h"
 #include "functions/MaintenanceCommands.h"
 #include "functions/NozzleCheck.h"
 #include "functions/TimeData.h"
 
 #include <gtest/gtest.h>
 
+#include "platform/PrinterLock.h"
+
 #include <QDateTime>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -202,6 +210,85 @@ TEST_F(MaintenanceActions, CleanWaitsAndRaisesTheCounterKeepingTheStamp)
     EXPECT_EQ(record, "2017/08/09 10:10:33 1");
 }
 
+// A printer whose status can no longer be read during the wait (unplugged,
+// switched off): the action is a failure with its own message, and no
+// cleaning is recorded.
+TEST_F(MaintenanceActions, StatusLostDuringTheWaitIsAFailureAndRecordsNothing)
+{
+    struct TCase { const char *name; const char *icon; };
+    const TCase cases[] = {{"Ink_Clean", "Ink_Clean"},
+                           {"Ink_Deepclean", "Ink_Deepclean"},
+                           {"Ink_Changehead", "Ink_Changehead"},
+                           {"Ink_ChangeboxA", "Ink_Changebox"}};
+    TFakeClockScope clock;
+    Start();
+    g_strHeadSN = QStringLiteral("ABCDEFGHIJKL");
+    for (const TCase &c : cases) {
+        TimeData::Write(kPrinter, "2017/08/09 10:10:33 4");
+        TTimedStatus lost(0x2A, 100, 0x00);
+        lost.Readable = false;
+        TMaintenanceContext context;
+        context.PrinterName = kPrinter;
+        context.ModelCode = QStringLiteral("K1A1");
+        context.JobFolder = m_Jobs.path() + "/";
+        context.pStatus = &lost;
+        context.pUser = &m_User;
+        m_User.Messages.clear();
+        // The readiness check reads the status too: readable for it, then lost.
+        TTimedStatus readable(0x00, 0, 0x00);
+        const TPrinterReadiness ready = CheckPrinterReady(kPrinter, readable, ReadinessChecks::Maintenance);
+        ASSERT_TRUE(ready.Ready());
+        TMaintenanceActions actions(context);
+        const TActionResult r = QString(c.icon) == "Ink_Clean" ? actions.Clean(ready.PortName, true)
+                                : QString(c.icon) == "Ink_Deepclean"
+                                    ? actions.DeepClean(ready.PortName, true)
+                                : QString(c.icon) == "Ink_Changehead"
+                                    ? actions.HeadChangeFinal(ready.PortName, true)
+                                    : actions.BoxChangeFinal("ChangeboxA", ready.PortName, true);
+        EXPECT_EQ(r.eStatus, TActionStatus::Failed) << c.name;
+        EXPECT_EQ(m_User.Messages, QStringList{FunctionTexts::StatusLost()}) << c.name;
+        QString record;
+        ASSERT_TRUE(TimeData::Read(kPrinter, record));
+        EXPECT_EQ(record, "2017/08/09 10:10:33 4") << c.name;
+    }
+}
+
+// Another process holds the printer: the action is refused with the
+// holder's name and nothing is sent.
+TEST_F(MaintenanceActions, ActionIsRefusedWhileAnotherProcessHoldsThePrinter)
+{
+    TFakeClockScope clock;
+    Start();
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        TPrinterLock lock;
+        QString other;
+        const char ok = lock.Acquire(m_Emulator->UsbPort(), QStringLiteral("holding for a test"), other) ? 1 : 0;
+        (void)!::write(ready[1], &ok, 1);
+        ::pause();
+        ::_exit(0);
+    }
+    char ok = 0;
+    ASSERT_EQ(::read(ready[0], &ok, 1), 1);
+    ASSERT_EQ(ok, 1);
+    for (const TSettingItem &item : {Item("Ink_Clean", "Ink_Clean"), Item("Ink_Bearing_Clean", "Ink_Bearing_Clean")}) {
+        m_User.Messages.clear();
+        const TActionResult r = Actions().RunItemAction(item);
+        EXPECT_EQ(r.eStatus, TActionStatus::Refused) << qPrintable(item.Name);
+        ASSERT_EQ(m_User.Messages.size(), 1);
+        EXPECT_TRUE(m_User.Messages.first().contains(QStringLiteral("holding for a test, pid %1").arg(holder)))
+            << qPrintable(m_User.Messages.first());
+    }
+    EXPECT_FALSE(Actions().StartGuide("Changebox"));
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(Received(), QStringList());
+}
+
 TEST_F(MaintenanceActions, DeepCleanStampsItsTimeAndRaisesTheCounterByTwo)
 {
     TFakeClockScope clock;
@@ -276,13 +363,13 @@ TEST_F(MaintenanceActions, HeadSerialOfWrongLengthIsRefusedBeforeAnythingIsSent)
 {
     TFakeClockScope clock;
     Start();
-    for (const char *serial : {"ABCDEF", "ABCDEFGHIJKLMNOPQ"}) {
-        g_strHeadSN = QString::fromLatin1(serial);
+    for (const char *serial : {"ABCDEF", "ABCDEFGHIJKLMNOPQ", "序列号AB12345", "       ", "ABC\x01" "DEFG"}) {
+        g_strHeadSN = QString::fromUtf8(serial);
         m_User.Messages.clear();
         const TActionResult r = Actions().RunItemAction(Item("Ink_Changehead", "Ink_Changehead"));
         EXPECT_EQ(r.eStatus, TActionStatus::InvalidSerial) << serial;
         EXPECT_EQ(r.eEnd, TActionEnd::StayOpen);
-        EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.HeadSNError});
+        EXPECT_EQ(m_User.Messages, QStringList{HeadSerial::RejectionText()});
     }
     EXPECT_EQ(Received(), QStringList());
 }
@@ -312,7 +399,7 @@ TEST_F(MaintenanceActions, GuideStartRefusesAnInvalidSerialOfTheModelsThatAsk)
     Start();
     m_User.SerialToEnter = QStringLiteral("SHORT");
     EXPECT_FALSE(Actions("K1A1").StartGuide("ChangeheadB"));
-    EXPECT_EQ(m_User.Messages, QStringList{g_GlobalString.HeadSNError});
+    EXPECT_EQ(m_User.Messages, QStringList{HeadSerial::RejectionText()});
     EXPECT_EQ(Received(), QStringList());
 }
 

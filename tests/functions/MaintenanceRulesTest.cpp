@@ -70,6 +70,33 @@ TEST(HeadSerialRules, PaddingAndLengths)
     EXPECT_EQ(MaintenanceCommand::HeadChangeCancel().size(), 17);
 }
 
+// The printer's field holds one printable ASCII byte per character: any
+// other character would reach it as some other byte (its low byte).
+TEST(HeadSerialRules, OnlyPrintableAsciiAndNotOnlyBlanks)
+{
+    struct TCase { const char *Entry; bool Valid; };
+    const TCase cases[] = {
+        {"AB12345", true},
+        {"ab-12/34 x", true},
+        {"~!@#$%^&*()_+{}|", true},
+        {"       ", false},            // seven blanks
+        {"          \x7e", true},      // blanks and one sign
+        {"序列号AB12345", false},       // CJK characters
+        {"ABC\t1234", false},          // a control character
+        {"ABC\x7f" "1234", false},     // DEL
+        {"ABCÄ1234", false},           // Latin-1, not ASCII
+        {"ＡＢＣ12345", false},        // full-width letters
+    };
+    for (const TCase &c : cases) {
+        const QString entry = QString::fromUtf8(c.Entry);
+        EXPECT_EQ(HeadSerial::IsValidEntry(entry), c.Valid) << c.Entry;
+        QString serial16;
+        EXPECT_EQ(HeadSerial::Padded(entry, serial16), c.Valid) << c.Entry;
+    }
+    EXPECT_TRUE(HeadSerial::RejectionText().contains("7 to 16"));
+    EXPECT_TRUE(HeadSerial::RejectionText().contains("ASCII"));
+}
+
 TEST(HeadSerialRules, ModelTables)
 {
     for (const char *model : {"K1A1", "K1B1", "K2C1", "K3E1", "K4F1"})

@@ -65,6 +65,7 @@ TEST(MaintenanceWait, EndsAtOnceWhenTheStatusCannotBeRead)
     const TWaitResult r = MaintenanceWait(TWaitKind::HeadChange, kUsbPort, true, status, user);
     EXPECT_EQ(r.nPasses, 1);
     EXPECT_FALSE(r.bStatusRead);
+    EXPECT_TRUE(r.bStatusLost);
 }
 
 TEST(MaintenanceWait, EndsAfter901PassesWhenTheStatusNeverChanges)

@@ -10,6 +10,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 namespace {
@@ -155,6 +157,17 @@ QStringList TEmulatedQueues::Received(const QString &name) const
 int TEmulatedQueues::CountReceived(const QString &name, const QString &hexPairs) const
 {
     return int(Received(name).count(hexPairs));
+}
+
+bool TEmulatedQueues::Unplug(const QString &name)
+{
+    // The pid file lies beside the log (scripts/emulated-printer).
+    QFile file(QFileInfo(m_Logs.value(name)).dir().filePath(QStringLiteral("emulator.pid")));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    bool ok = false;
+    const qint64 pid = file.readAll().trimmed().toLongLong(&ok);
+    return ok && pid > 0 && ::kill(pid_t(pid), SIGKILL) == 0;
 }
 
 QMap<QString, QString> TEmulatedQueues::State(const QString &name) const

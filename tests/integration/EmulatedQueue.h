@@ -47,6 +47,11 @@ public:
     QString Start(const QString &tag, const QString &model, const QStringList &emulatorOptions = {});
     void Stop(const QString &name);
 
+    // The printer of that queue vanishes at once (its emulator is killed,
+    // as a printer is unplugged); the queue stays. False when it was not
+    // running.
+    bool Unplug(const QString &name);
+
     // Transfers the printer of that queue received (hex pairs).
     QStringList Received(const QString &name) const;
     int CountReceived(const QString &name, const QString &hexPairs) const;

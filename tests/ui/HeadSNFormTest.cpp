@@ -6,6 +6,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "functions/HeadSerial.h"
 #include "platform/MessageBox.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ protected:
     void ExpectOneHeadSNError()
     {
         ASSERT_EQ(m_Boxes.size(), 1);
-        EXPECT_EQ(m_Boxes.first().Text, g_GlobalString.HeadSNError);
+        EXPECT_EQ(m_Boxes.first().Text, HeadSerial::RejectionText());
         EXPECT_EQ(m_Boxes.first().Caption, g_GlobalString.HintTitle);
         EXPECT_EQ(m_Boxes.first().IconKind, MessageBox::Icon::Error);
     }

@@ -44,6 +44,14 @@ bool LoadScheme(QTextStream &err)
         err << "printer-settings-cli: the printer " << g_strPrinterName << " cannot be queried\n";
         return false;
     }
+    // Without its scheme nothing about the printer is known (encodings,
+    // figures, items): nothing is sent.
+    if (!QFileInfo(g_strSchemeFile).isFile()) {
+        err << "printer-settings-cli: no settings file for " << g_strPrinterName << " ("
+            << g_strSchemeFile << "): the printer driver folder was not found or does not know "
+            << "this model; nothing was sent\n";
+        return false;
+    }
     g_SchemeOptions = std::make_unique<TSchemeOptions2>();
     try {
         g_SchemeOptions->LoadFromFile(g_strSchemeFile);
@@ -92,6 +100,17 @@ bool ReadPage(uint8_t page, QTextStream &err)
         return false;
     }
     return true;
+}
+
+bool FindItem(uint8_t page, TMatchField field, const QString &text, TSettingItem &item)
+{
+    const int32_t count = g_SchemeOptions->GetItemLength(page);
+    for (int32_t i = 0; i < count; ++i) {
+        g_SchemeOptions->GetItem(page, i, item);
+        if ((field == TMatchField::Name ? item.Name : item.Icon) == text)
+            return true;
+    }
+    return false;
 }
 
 bool LoadAndReadPage(const QString &printer, uint8_t page, const QString &pageName, QTextStream &err)

@@ -4,6 +4,8 @@
 // a printer, as start-up does it for the program: the work files, the
 // scheme and menu, the USB printer of the queue.
 
+#include "base/SchemeTypes.h"
+
 #include <QString>
 #include <QTextStream>
 
@@ -17,12 +19,16 @@ void BoxesToErrorOutput(QTextStream &err);
 bool PrepareWorkFiles(const QString &printer, QTextStream &err);
 // Scheme and menu of g_strPrinterName into g_SchemeOptions; the menu is
 // downloaded when the scheme says the printer carries it and it is missing.
+// False (with a message, nothing sent) when the scheme file is not there.
 bool LoadScheme(QTextStream &err);
 // The USB printer of the queue's port; -1 (with a message) when there is none.
 int UsbPrinterOfQueue(QTextStream &err);
 // Reads all values of the page from the queue's USB printer; false (with a
 // message) when there is none or it does not answer.
 bool ReadPage(uint8_t page, QTextStream &err);
+// The first item of `page` whose Name or Icon is `text`.
+enum class TMatchField { Name, Icon };
+bool FindItem(uint8_t page, TMatchField field, const QString &text, TSettingItem &item);
 // All of the above for one page of `printer`: boxes to `err`, work files,
 // scheme, g_byPage, then the page read. A page without items is refused
 // with "`pageName` has no items in this scheme".

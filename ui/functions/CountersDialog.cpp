@@ -185,8 +185,8 @@ void TInquiry::ShowFigure(TKind kind, QLineEdit *box)
     box->clear();
     const TTagSections settings = Settings();
     const TFunctionStatus status = Counters::Read(*m_USBPort, settings, kind, m_iPrinterItemValue);
-    ShowStatus(this, status == TFunctionStatus::Failed ? TFunctionStatus::Ok : status);
-    if (status != TFunctionStatus::Ok && !(status == TFunctionStatus::Failed && settings.AffirmReadDisable))
+    ShowStatus(this, status == TFunctionStatus::ReadFailed ? TFunctionStatus::Ok : status);
+    if (status != TFunctionStatus::Ok && !(status == TFunctionStatus::ReadFailed && settings.AffirmReadDisable))
         return;
     box->setText(Counters::FigureText(kind, m_iPrinterItemValue).value_or(QString()));
 }

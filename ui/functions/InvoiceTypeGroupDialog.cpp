@@ -222,8 +222,10 @@ void TfrmInvoiceType_SetGruop::btnReadClick()
     Select(lst1, values.TopOfFormPosition);
     Select(lst3, values.LeftMarginPosition);
     Select(lst4, values.CopyModePosition);
-    if (values.HasHeight)
+    if (values.HasHeight) {
         medt1->setText(values.HeightText);
+        m_iHeightUnits = values.HeightUnits;
+    }
 }
 
 void TfrmInvoiceType_SetGruop::btnDetectClick()
@@ -245,6 +247,7 @@ void TfrmInvoiceType_SetGruop::btnDetectClick()
         return;
     btnDetect->setToolTip(QString::number(units, 16));
     medt1->setText(InvoiceType::HeightText(units));
+    m_iHeightUnits = units;
 }
 
 // The waiting window stays, modal, for the measuring time of the printer.
@@ -271,6 +274,7 @@ void TfrmInvoiceType_SetGruop::btnSetClick()
     choice.TopOfFormPosition = Selected(lst1);
     choice.HeightShown = !pnlItem2->isHidden();
     choice.HeightText = medt1->text();
+    choice.ShownHeightUnits = m_iHeightUnits;
     choice.LeftMarginPosition = Selected(lst3);
     choice.CopyModePosition = Selected(lst4);
     QByteArray stream;

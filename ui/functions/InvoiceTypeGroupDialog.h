@@ -80,4 +80,7 @@ private:
     bool ReadyForAction();
 
     TfrmWaiting *waitDlg1 = nullptr;
+    // The height the printer reported (read or measured), in its own units:
+    // sent as it is while the height field still shows it.
+    int m_iHeightUnits = -1;
 };

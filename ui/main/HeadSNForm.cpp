@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "functions/HeadSerial.h"
 #include "platform/MessageBox.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ScreenFit.h"
@@ -70,7 +71,7 @@ void THeadSNForm::RejectSerial()
 {
     btnOK->setEnabled(false);
     edtSN->clear();
-    MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.HeadSNError, MessageBox::Icon::Error,
+    MessageBox::Show(g_GlobalString.HintTitle, HeadSerial::RejectionText(), MessageBox::Icon::Error,
                      MessageBox::Ok, this);
 }
 
@@ -86,7 +87,7 @@ void THeadSNForm::tmrEnBtnTimer()
 void THeadSNForm::btnOKClick()
 {
     const QString serial = edtSN->text();
-    if (serial.length() < kMinLength || serial.length() > kMaxLength) {
+    if (!HeadSerial::IsValidEntry(serial)) {
         RejectSerial();
         return;
     }

@@ -21,7 +21,7 @@ int RunClock(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "usage: printer-settings-cli clock PRINTER [--set-now]\n";
         return cliUsage;
     }
-    if (!FunctionCommand::PreparePrinter(rest.first(), err))
+    if (!FunctionCommand::PreparePrinter(rest.first(), QStringLiteral("Ink_Timer"), err))
         return cliFailed;
     const TFunctionExchange exchange(g_strPrinterName);
     if (setNow) {
@@ -33,7 +33,7 @@ int RunClock(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QDateTime clock;
     const TFunctionStatus status = PrinterClock::Read(exchange, clock);
     if (status != TFunctionStatus::Ok)
-        return FunctionCommand::Fail(status, err);
+        return setNow ? FunctionCommand::Unconfirmed(status, err) : FunctionCommand::Fail(status, err);
     out << PrinterClock::IsoText(clock) << '\n';
     return cliOk;
 }

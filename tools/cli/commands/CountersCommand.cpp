@@ -47,7 +47,7 @@ int RunCounters(const QStringList &arguments, QTextStream &out, QTextStream &err
         err << "usage: printer-settings-cli counters PRINTER [--json]\n";
         return cliUsage;
     }
-    if (!FunctionCommand::PreparePrinter(rest.first(), err))
+    if (!FunctionCommand::PreparePrinter(rest.first(), QStringLiteral("Ink_Inquiry"), err))
         return cliFailed;
     const TTagSections settings = g_SchemeOptions->GlobalInfos();
     const TFunctionExchange exchange(g_strPrinterName);

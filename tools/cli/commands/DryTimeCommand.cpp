@@ -36,7 +36,7 @@ int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
         err << "usage: printer-settings-cli dry-time PRINTER [--set SECONDS]\n";
         return cliUsage;
     }
-    if (!FunctionCommand::PreparePrinter(rest.first(), err))
+    if (!FunctionCommand::PreparePrinter(rest.first(), QStringLiteral("Ink_Dry"), err))
         return cliFailed;
     const QString model = g_SchemeOptions->GlobalInfos().SettingCommand;
     const TFunctionExchange exchange(g_strPrinterName);
@@ -48,7 +48,7 @@ int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
     int current = 0;
     const TFunctionStatus status = DryTime::Read(exchange, model, current);
     if (status != TFunctionStatus::Ok)
-        return FunctionCommand::Fail(status, err);
+        return position >= 0 ? FunctionCommand::Unconfirmed(status, err) : FunctionCommand::Fail(status, err);
     out << "dry-time=" << QString::number(current * 0.5) << '\n';
     return cliOk;
 }

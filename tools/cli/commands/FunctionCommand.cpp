@@ -2,25 +2,26 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
-#include "comm/PrinterDiscovery.h"
-#include "scheme/SchemeLoadError.h"
+#include "platform/Spooler.h"
 #include "scheme/SchemeOptions2.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliPrinter.h"
 
 namespace FunctionCommand {
 
-bool PreparePrinter(const QString &printer, QTextStream &err)
+bool PreparePrinter(const QString &printer, const QString &itemName, QTextStream &err)
 {
-    g_strPrinterName = printer;
-    if (!GetSchemeFileFromDriver(printer, g_strSchemeFile)) {
+    CliPrinter::BoxesToErrorOutput(err);
+    if (!Spooler().PrinterExists(printer)) {
         err << g_GlobalString.PrinterNotFound << '\n';
         return false;
     }
-    g_SchemeOptions = std::make_unique<TSchemeOptions2>();
-    try {
-        g_SchemeOptions->LoadFromFile(g_strSchemeFile);
-    } catch (const TSchemeLoadError &error) {
-        err << "printer-settings-cli: " << error.Message() << '\n';
+    if (!CliPrinter::PrepareWorkFiles(printer, err) || !CliPrinter::LoadScheme(err))
+        return false;
+    TSettingItem item;
+    if (!CliPrinter::FindItem(PageCode::Maintenance, CliPrinter::TMatchField::Name, itemName, item)) {
+        err << "printer-settings-cli: the scheme of " << printer << " has no " << itemName
+            << " item: this model has no such function; nothing was sent\n";
         return false;
     }
     return true;
@@ -29,6 +30,14 @@ bool PreparePrinter(const QString &printer, QTextStream &err)
 int Fail(TFunctionStatus status, QTextStream &err)
 {
     err << FunctionStatusText(status) << '\n';
+    return cliFailed;
+}
+
+int Unconfirmed(TFunctionStatus readStatus, QTextStream &err)
+{
+    if (readStatus != TFunctionStatus::ReadFailed)
+        return Fail(readStatus, err);
+    err << g_GlobalString.SetPrinterTimeout << '\n';
     return cliFailed;
 }
 

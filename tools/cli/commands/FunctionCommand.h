@@ -11,12 +11,18 @@
 
 namespace FunctionCommand {
 
-// Takes the printer as the current one and loads its scheme's global
-// settings (g_SchemeOptions). False, with a message, when the printer
-// cannot be queried.
-bool PreparePrinter(const QString &printer, QTextStream &err);
+// Takes the printer as the current one and loads its scheme and menu
+// (g_SchemeOptions). False, with a message and nothing sent, when the
+// printer cannot be queried, its scheme is missing, or the scheme has no
+// maintenance item named `itemName` (the model has no such function).
+bool PreparePrinter(const QString &printer, const QString &itemName, QTextStream &err);
 
-// The message of `status` on the error output; returns the exit code 1.
+// The message of `status` on the error output ("the read failed" for a
+// failed read); returns the exit code 1.
 int Fail(TFunctionStatus status, QTextStream &err);
+
+// A set that went out but whose confirming read failed: said as such
+// (SetPrinterTimeout), exit code 1.
+int Unconfirmed(TFunctionStatus readStatus, QTextStream &err);
 
 } // namespace FunctionCommand

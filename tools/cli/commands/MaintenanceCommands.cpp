@@ -43,34 +43,43 @@ int RunAction(const QString &queue, const TSettingItem &item, const QString &mod
     return ExitCodeOf(TMaintenanceActions(context).RunItemAction(item));
 }
 
+// The scheme and the first maintenance item with `icon`; false (with a
+// message, nothing sent) when the scheme is missing or has no such item.
+bool PrepareItem(const QString &queue, const QString &icon, const char *what, TSettingItem &item,
+                 QTextStream &err)
+{
+    CliPrinter::BoxesToErrorOutput(err);
+    if (!CliPrinter::PrepareWorkFiles(queue, err) || !CliPrinter::LoadScheme(err))
+        return false;
+    if (!CliPrinter::FindItem(PageCode::Maintenance, CliPrinter::TMatchField::Icon, icon, item)) {
+        err << "printer-settings-cli: the scheme of " << queue << " has no " << what
+            << " item: this model has no such function; nothing was sent\n";
+        return false;
+    }
+    return true;
+}
+
 int RunClean(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QString icon = QStringLiteral("Ink_Clean");
+    const char *what = "cleaning";
     QStringList rest = arguments;
-    if (rest.removeAll(QStringLiteral("--deep")) > 0)
+    if (rest.removeAll(QStringLiteral("--deep")) > 0) {
         icon = QStringLiteral("Ink_Deepclean");
-    if (rest.removeAll(QStringLiteral("--bearing")) > 0)
+        what = "deep cleaning";
+    }
+    if (rest.removeAll(QStringLiteral("--bearing")) > 0) {
         icon = icon == QLatin1String("Ink_Clean") ? QStringLiteral("Ink_Bearing_Clean") : QString();
+        what = "bearing cleaning";
+    }
     if (rest.size() != 1 || !IsQueueArgument(rest.first()) || icon.isEmpty()) {
         err << "usage: printer-settings-cli clean QUEUE [--deep | --bearing]\n";
         return cliUsage;
     }
     TSettingItem item;
-    item.Name = icon;
-    item.Icon = icon;
-    return RunAction(rest.first(), item, QString(), out, err);
-}
-
-// The first item of the maintenance page whose icon is the nozzle check.
-bool FindNozzleCheckItem(TSettingItem &item)
-{
-    const int32_t count = g_SchemeOptions->GetItemLength(PageCode::Maintenance);
-    for (int32_t i = 0; i < count; ++i) {
-        g_SchemeOptions->GetItem(PageCode::Maintenance, i, item);
-        if (item.Icon == QLatin1String("Ink_Holecheck"))
-            return true;
-    }
-    return false;
+    if (!PrepareItem(rest.first(), icon, what, item, err))
+        return cliFailed;
+    return RunAction(rest.first(), item, g_SchemeOptions->GlobalInfos().SettingCommand, out, err);
 }
 
 int RunNozzleCheck(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -79,15 +88,9 @@ int RunNozzleCheck(const QStringList &arguments, QTextStream &out, QTextStream &
         err << "usage: printer-settings-cli nozzle-check QUEUE\n";
         return cliUsage;
     }
-    CliPrinter::BoxesToErrorOutput(err);
-    if (!CliPrinter::PrepareWorkFiles(arguments.first(), err) || !CliPrinter::LoadScheme(err))
-        return cliFailed;
     TSettingItem item;
-    if (!FindNozzleCheckItem(item)) {
-        err << "printer-settings-cli: the scheme of " << arguments.first()
-            << " has no nozzle-check item\n";
+    if (!PrepareItem(arguments.first(), QStringLiteral("Ink_Holecheck"), "nozzle-check", item, err))
         return cliFailed;
-    }
     return RunAction(arguments.first(), item, g_SchemeOptions->GlobalInfos().SettingCommand, out,
                      err);
 }

@@ -1,0 +1,146 @@
+// printer-settings-cli maintenance when things go wrong: a printer that
+// vanishes during the wait, a second action from another process, a model
+// without the function, a missing driver folder. Each ends with a message,
+// a non-zero exit, nothing sent that should not be and no cleaning
+// recorded that did not happen.
+
+#include "tests/integration/EmulatedQueue.h"
+
+#include "base/GlobalString.h"
+#include "functions/FunctionTexts.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MaintenanceSafetyCli : public TEmulatedQueuesTest
+{
+protected:
+    TProgramRun Cli(const QStringList &arguments)
+    {
+        return m_Queues.RunTool(QStringLiteral("printer-settings-cli"), arguments);
+    }
+
+    // Starts the command and returns once the printer received `hex`.
+    bool StartUntilReceived(QProcess &process, const QStringList &arguments, const QString &queue,
+                            const QString &hex)
+    {
+        process.setProcessEnvironment(m_Queues.ProgramEnvironment());
+        process.start(testsupport::binPath("printer-settings-cli"), arguments);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000) {
+            if (m_Queues.Received(queue).contains(hex))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static TProgramRun Finish(QProcess &process)
+    {
+        TProgramRun run;
+        run.Finished = process.waitForFinished(60000);
+        run.ExitCode = process.exitCode();
+        run.StandardOutput = QString::fromLocal8Bit(process.readAllStandardOutput());
+        run.StandardError = QString::fromLocal8Bit(process.readAllStandardError());
+        return run;
+    }
+};
+
+const QString kClean = QStringLiteral("1B 1D 1E 10 01 1B 1D 1F");
+
+} // namespace
+
+// The printer is unplugged while the cleaning runs: no "Clean Finish.", no
+// cleaning counted, exit 1.
+TEST_F(MaintenanceSafetyCli, PrinterUnpluggedDuringTheWaitIsNoSuccess)
+{
+    const QString queue = m_Queues.Start("unplug", "IJ-700", {"--clean-seconds", "60"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    QProcess clean;
+    ASSERT_TRUE(StartUntilReceived(clean, {"clean", queue}, queue, kClean));
+    QThread::msleep(6000);   // past the wait's opening pauses (1 s + 4 s)
+    ASSERT_TRUE(m_Queues.Unplug(queue));
+    const TProgramRun run = Finish(clean);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1) << qPrintable(run.StandardOutput);
+    EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.CleanFinish)) << qPrintable(run.StandardOutput);
+    EXPECT_TRUE(run.StandardError.contains(FunctionTexts::StatusLost())) << qPrintable(run.StandardError);
+    const TProgramRun record = Cli({"timedata", queue});
+    EXPECT_EQ(record.StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 0"));
+}
+
+// A second cleaning from another process while the first one waits is
+// refused with the holder's name, sends nothing, and the counter counts
+// the first cleaning once.
+TEST_F(MaintenanceSafetyCli, SecondActionFromAnotherProcessIsRefused)
+{
+    const QString queue = m_Queues.Start("lock", "IJ-700", {"--clean-seconds", "8"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    QProcess first;
+    ASSERT_TRUE(StartUntilReceived(first, {"clean", queue}, queue, kClean));
+    for (const QStringList &arguments : {QStringList{"clean", queue}, QStringList{"clean", queue, "--bearing"}}) {
+        const TProgramRun second = Cli(arguments);
+        EXPECT_EQ(second.ExitCode, 1) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(second.StandardError.contains(QStringLiteral("The printer is in use by printer-settings-cli")))
+            << qPrintable(second.StandardError);
+        EXPECT_TRUE(second.StandardError.contains(QStringLiteral("pid %1").arg(first.processId())))
+            << qPrintable(second.StandardError);
+    }
+    const TProgramRun run = Finish(first);
+    EXPECT_EQ(run.ExitCode, 0) << qPrintable(run.StandardError);
+    EXPECT_EQ(m_Queues.Received(queue), QStringList{kClean});
+    const TProgramRun record = Cli({"timedata", queue});
+    EXPECT_EQ(record.StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 1"));
+}
+
+// An RV-218 has no cleaning item, no nozzle check and no ink functions:
+// nothing is sent and no cleaning record is written.
+TEST_F(MaintenanceSafetyCli, ModelWithoutTheFunctionSendsNothing)
+{
+    const QString queue = m_Queues.Start("rv", "RV-218");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    const QList<QStringList> commands = {
+        {"clean", queue}, {"clean", queue, "--deep"}, {"clean", queue, "--bearing"}, {"nozzle-check", queue},
+        {"dry-time", queue, "--set", "1"}, {"clock", queue, "--set-now"}, {"counters", queue},
+    };
+    for (const QStringList &arguments : commands) {
+        const TProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.ExitCode, 1) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(run.StandardError.contains(QStringLiteral("this model has no such function")))
+            << qPrintable(run.StandardError);
+        EXPECT_TRUE(run.StandardOutput.isEmpty()) << qPrintable(run.StandardOutput);
+    }
+    EXPECT_EQ(m_Queues.Received(queue), QStringList());
+    EXPECT_EQ(Cli({"timedata", queue}).ExitCode, 1);   // no record was made
+}
+
+// Without the driver folder there is no scheme: every command refuses with
+// a plain message and sends nothing.
+TEST_F(MaintenanceSafetyCli, MissingDriverFolderSendsNothing)
+{
+    const QString queue = m_Queues.Start("nodrivers", "IJ-930");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    const QList<QStringList> commands = {
+        {"dry-time", queue, "--set", "1.5"}, {"counters", queue}, {"clock", queue}, {"clean", queue},
+        {"nozzle-check", queue}, {"get", queue, "0"}, {"values", queue},
+    };
+    for (const QStringList &arguments : commands) {
+        QProcess program;
+        QProcessEnvironment env = m_Queues.ProgramEnvironment();
+        env.insert("PRINTER_SETTINGS_DRIVER_DIR", "/nonexistent/printer-settings-drivers");
+        program.setProcessEnvironment(env);
+        program.start(testsupport::binPath("printer-settings-cli"), arguments);
+        const TProgramRun run = Finish(program);
+        EXPECT_EQ(run.ExitCode, 1) << qPrintable(arguments.join(' '));
+        EXPECT_TRUE(run.StandardError.contains(QStringLiteral("no settings file for"))) << qPrintable(run.StandardError);
+        EXPECT_TRUE(run.StandardOutput.isEmpty()) << qPrintable(run.StandardOutput);
+    }
+    EXPECT_EQ(m_Queues.Received(queue), QStringList());
+}
