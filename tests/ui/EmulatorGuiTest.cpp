@@ -199,6 +199,10 @@ TEST_F(EmulatorGuiTest, PageReplyWithoutRecordsShowsNoValues)
     START_OR_SKIP({QStringLiteral("--fault"), QStringLiteral("truncate=6")});
     g_byPage = 100;
     TfrmMainView2 view;
+    // The warning appears over the view once the view is on the screen.
+    EXPECT_TRUE(m_Boxes.Texts().isEmpty());
+    view.show();
+    QCoreApplication::processEvents();
     EXPECT_EQ(m_Boxes.Texts(), QStringList{g_GlobalString.ReadTimeout});
     const int n = g_SchemeOptions->GetItemLength(100);
     ASSERT_GE(n, 10);
