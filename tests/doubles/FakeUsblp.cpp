@@ -7,8 +7,10 @@
 //
 // What it plays, as usblp and sysfs do it:
 //  - /dev/usb lists lpMINOR; stat gives a character device (major 180);
-//  - /sys/class/usbmisc/lpMINOR/device/../ holds the device's idVendor,
-//    manufacturer ("Quillory") and serial (when it has one);
+//  - /sys/class/usbmisc/lpMINOR/device/ holds the interface's
+//    bInterfaceNumber and ieee1284_id (asked of the printer when read; none
+//    when it does not answer), device/../ the device's idVendor,
+//    manufacturer ("Quillory"), serial (when it has one), busnum and devnum;
 //  - open takes the node for one user at a time (EBUSY otherwise; another
 //    process holds it through an flock on "SOCKET.lock"); a printer that
 //    does not answer gives ENODEV;
@@ -137,26 +139,46 @@ bool NodeOfPath(const char *path, TNode &node)
     return path && std::strncmp(path, "/dev/usb/lp", 11) == 0 && NodeOfMinor(path + 11, node);
 }
 
-// "/sys/class/usbmisc/lpN/device/../NAME": the text of the attribute.
+// "/sys/class/usbmisc/lpN/device/NAME" (the printer interface) and
+// ".../device/../NAME" (the USB device): the text of the attribute, as the
+// kernel shows it. ieee1284_id is the device ID usblp read (without its
+// length prefix and without a newline); a printer that does not answer
+// has none.
 bool SysfsAttribute(const char *path, std::string &text)
 {
     static const std::string kHead = "/sys/class/usbmisc/lp";
-    static const std::string kMiddle = "/device/../";
+    static const std::string kInterface = "/device/";
+    static const std::string kDevice = "/device/../";
     const std::string p = path ? path : "";
-    const size_t middle = p.find(kMiddle);
+    const size_t middle = p.find(kInterface);
     TNode node;
     if (p.compare(0, kHead.size(), kHead) != 0 || middle == std::string::npos
         || !NodeOfMinor(p.substr(kHead.size(), middle - kHead.size()), node))
         return false;
-    const std::string name = p.substr(middle + kMiddle.size());
-    if (name == "idVendor")
-        text = "32f1\n";
-    else if (name == "manufacturer")
-        text = "Quillory\n";
-    else if (name == "serial" && !node.serial.empty())
-        text = node.serial + "\n";
-    else
-        text.clear();
+    text.clear();
+    if (p.compare(middle, kDevice.size(), kDevice) == 0) {
+        const std::string name = p.substr(middle + kDevice.size());
+        if (name == "idVendor")
+            text = "32f1\n";
+        else if (name == "manufacturer")
+            text = "Quillory\n";
+        else if (name == "serial" && !node.serial.empty())
+            text = node.serial + "\n";
+        else if (name == "busnum")
+            text = std::to_string(node.bus) + "\n";
+        else if (name == "devnum")
+            text = std::to_string(node.address) + "\n";
+        return true;
+    }
+    const std::string name = p.substr(middle + kInterface.size());
+    if (name == "bInterfaceNumber") {
+        text = "00\n";
+    } else if (name == "ieee1284_id") {
+        TVusbLink link;
+        std::vector<uint8_t> reply;
+        if (link.Connect(node.socket) && link.DeviceId(reply) && reply.size() > 2)
+            text.assign(reply.begin() + 2, reply.end());
+    }
     return true;
 }
 

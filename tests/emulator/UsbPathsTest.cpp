@@ -234,9 +234,10 @@ TEST_P(UsbPathTest, APrinterAnotherProgramHoldsFailsAtOnceAsBusy)
     ASSERT_TRUE(Plug());
     THeldByOtherProcess other(m_printer.SocketPath(), GetParam());
     ASSERT_TRUE(other.Held());
-    // usblp cannot even be asked for its device ID then; libusb can.
+    // Still listed by its name: usblp's from sysfs (no open), libusb's by
+    // GET_DEVICE_ID, which needs no claim.
     ASSERT_EQ(USBPrintRefresh(), 1);
-    EXPECT_EQ(Port(0), GetParam() == TPath::Usblp ? "" : "usb://Quillory/FX-100?serial=SER-9");
+    EXPECT_EQ(Port(0), "usb://Quillory/FX-100?serial=SER-9");
     errno = 0;
     EXPECT_EQ(OpenPrinterUSBPort(1), -1);
     EXPECT_EQ(errno, EBUSY);
