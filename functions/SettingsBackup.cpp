@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QSaveFile>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
@@ -137,6 +138,62 @@ bool HeaderFromJson(const QJsonObject &root, TSettingsBackup &backup, QString &e
     return true;
 }
 
+// A JSON string's text from between its quotes (escapes decoded).
+QString DecodedString(const QByteArray &raw)
+{
+    if (!raw.contains('\\'))
+        return QString::fromUtf8(raw);
+    const QJsonDocument document = QJsonDocument::fromJson("[\"" + raw + "\"]");
+    return document.array().at(0).toString();
+}
+
+// The first name that appears twice in one object of a valid JSON text
+// (a parser keeps only the last of them, so a value would vanish unseen).
+bool FindDuplicateKey(const QByteArray &json, QString &key)
+{
+    struct TLevel
+    {
+        bool IsObject = false;
+        bool ExpectsKey = false;
+        QSet<QString> Keys;
+    };
+    QVector<TLevel> levels;
+    for (qsizetype i = 0; i < json.size(); ++i) {
+        const char c = json.at(i);
+        if (c == '"') {
+            qsizetype end = i + 1;
+            while (end < json.size() && json.at(end) != '"')
+                end += json.at(end) == '\\' ? 2 : 1;
+            if (!levels.isEmpty() && levels.last().IsObject && levels.last().ExpectsKey) {
+                const QString name = DecodedString(json.mid(i + 1, end - i - 1));
+                if (levels.last().Keys.contains(name)) {
+                    key = name;
+                    return true;
+                }
+                levels.last().Keys.insert(name);
+                levels.last().ExpectsKey = false;
+            }
+            i = end;
+        } else if (c == '{' || c == '[') {
+            levels.append(TLevel{c == '{', c == '{', {}});
+        } else if ((c == '}' || c == ']') && !levels.isEmpty()) {
+            levels.removeLast();
+        } else if (c == ',' && !levels.isEmpty() && levels.last().IsObject) {
+            levels.last().ExpectsKey = true;
+        }
+    }
+    return false;
+}
+
+bool HoldsItems(const TSettingsBackup &backup)
+{
+    for (const TBackupPage &page : backup.Pages) {
+        if (!page.Items.isEmpty())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QVector<uint8_t> BackupPages()
@@ -183,6 +240,11 @@ bool FromJson(const QByteArray &json, TSettingsBackup &backup, QString &error)
     TSettingsBackup parsed;
     if (!HeaderFromJson(document.object(), parsed, error))
         return false;
+    QString key;
+    if (FindDuplicateKey(json, key)) {
+        error = QStringLiteral("the name \"%1\" appears twice in one object").arg(key);
+        return false;
+    }
     for (const QJsonValue &entry : document.object().value("pages").toArray()) {
         TBackupPage page;
         if (!PageFromJson(entry, page, error))
@@ -192,6 +254,10 @@ bool FromJson(const QByteArray &json, TSettingsBackup &backup, QString &error)
             return false;
         }
         parsed.Pages.append(page);
+    }
+    if (!HoldsItems(parsed)) {
+        error = QStringLiteral("the backup holds no items");
+        return false;
     }
     backup = parsed;
     return true;

@@ -7,9 +7,45 @@
 #include "platform/Trace.h"
 #include "scheme/SchemeOptions2.h"
 
+#include <limits>
+
 namespace SettingsRestore {
 
 namespace {
+
+// Items a function dialog writes with values of its own, beyond the item's
+// rule: the invoice-type group sends the booklet page height it measured
+// or was given, in 1/60 inch (item 4D, two bytes, never negative).
+struct TDialogValues
+{
+    const char *GetInstruction;
+    int32_t Min;
+    int32_t Max;
+};
+const TDialogValues kDialogValues[] = {
+    {"4D", 0, std::numeric_limits<int16_t>::max()},
+};
+
+bool DialogWrites(const TSettingItem &item, int32_t value)
+{
+    for (const TDialogValues &row : kDialogValues) {
+        if (item.GetInstruction.trimmed().compare(QLatin1String(row.GetInstruction), Qt::CaseInsensitive) == 0
+            && value >= row.Min && value <= row.Max)
+            return true;
+    }
+    return false;
+}
+
+// Within a range rule's first and last value, between its steps too.
+bool WithinRange(const TSettingItem &item, int32_t value)
+{
+    const TSerialRuleRange *range = item.RuleValues.SerialRange();
+    if (!range || range->Count <= 0)
+        return false;
+    const int64_t first = range->Min;
+    const int64_t last = range->Min + range->Step * (range->Count - 1);
+    return value >= qMin(first, last) && value <= qMax(first, last);
+}
 
 // Index of the scheme item of `page` with that Name and GetInstruction
 // (GetInstruction compared without regard to case), or -1.
@@ -26,13 +62,13 @@ int32_t FindSchemeItem(const TSchemeOptions2 &scheme, uint8_t page, const TBacku
     return -1;
 }
 
-bool AlreadyPlanned(const QVector<TRestoreEntry> &entries, uint8_t page, int32_t index)
+TRestoreEntry *Planned(QVector<TRestoreEntry> &entries, uint8_t page, int32_t index)
 {
-    for (const TRestoreEntry &entry : entries) {
+    for (TRestoreEntry &entry : entries) {
         if (entry.Page == page && entry.Index == index)
-            return true;
+            return &entry;
     }
-    return false;
+    return nullptr;
 }
 
 bool CanBeSet(const TSettingItem &item)
@@ -41,22 +77,53 @@ bool CanBeSet(const TSettingItem &item)
         && item.nParameterByte <= 3;
 }
 
-// Decides Write, or a skip or refusal, for one matched entry.
+void Fail(TRestoreEntry &entry, const QString &reason)
+{
+    entry.Status = TRestoreStatus::Failed;
+    entry.Reason = reason;
+    entry.Write = false;
+}
+
+// Decides Write, Unchanged or a refusal for one matched entry.
 void PlanEntry(const TSettingItem &item, TRestoreEntry &entry)
 {
     entry.HasBefore = item.ValueCurrent != kNotReadMarker;
     entry.Before = item.ValueCurrent;
-    if (entry.HasBefore && entry.Before == entry.Backup.Value)
-        return;   // unchanged, decided after the read-back
-    if (!CanBeSet(item)) {
-        entry.Status = TRestoreStatus::Failed;
-        entry.Reason = QStringLiteral("the item cannot be set");
+    if (entry.HasBefore && entry.Before == entry.Backup.Value) {
+        entry.Status = TRestoreStatus::Unchanged;
+    } else if (!CanBeSet(item)) {
+        Fail(entry, QStringLiteral("the item cannot be set"));
     } else if (!ValueAllowed(item, entry.Backup.Value)) {
-        entry.Status = TRestoreStatus::Failed;
-        entry.Reason = QStringLiteral("%1 is not one of the item's values").arg(entry.Backup.Value);
+        Fail(entry, QStringLiteral("%1 is not one of the item's values").arg(entry.Backup.Value));
     } else {
         entry.Write = true;
     }
+}
+
+void PlanOne(const TSchemeOptions2 &scheme, uint8_t page, const TBackupItem &wanted,
+             bool skipUnknown, QVector<TRestoreEntry> &entries)
+{
+    TRestoreEntry entry;
+    entry.Page = page;
+    entry.Backup = wanted;
+    entry.Index = FindSchemeItem(scheme, page, wanted);
+    if (entry.Index < 0) {
+        entry.Reason = QStringLiteral("not in this printer's scheme");
+        if (!skipUnknown)
+            Fail(entry, QStringLiteral("unknown item: not in this printer's scheme"));
+    } else if (TRestoreEntry *first = Planned(entries, page, entry.Index)) {
+        // Two values for one item: neither is known to be the one meant.
+        const QString reason = QStringLiteral("the item appears twice in the backup");
+        Fail(*first, reason);
+        Fail(entry, reason);
+    } else if (!wanted.Reported) {
+        entry.Reason = QStringLiteral("the backup holds no value");
+    } else {
+        TSettingItem item;
+        scheme.GetItem(page, entry.Index, item);
+        PlanEntry(item, entry);
+    }
+    entries.append(entry);
 }
 
 // One item's set frame inside a stream: set bytes, value bytes, tail.
@@ -68,14 +135,66 @@ QString ItemCommand(const TTagSections &settings, const TSettingItem &item, int3
     return text + QLatin1Char(' ') + settings.InstructionTail + QLatin1Char(' ');
 }
 
-bool ReadPages(TSchemeOptions2 &scheme, int usbPrinter, const QVector<uint8_t> &pages,
-               QVector<uint8_t> &unread)
+void MarkPage(QVector<TRestoreEntry> &entries, uint8_t page, TRestoreStatus status, const QString &reason)
 {
-    for (const uint8_t page : pages) {
-        if (!scheme.GetPrinterValues_ForPage(usbPrinter, page))
-            unread.append(page);
+    for (TRestoreEntry &entry : entries) {
+        if (entry.Page == page && entry.Write) {
+            entry.Status = status;
+            entry.Reason = reason;
+        }
     }
-    return unread.isEmpty();
+}
+
+// The page's written entries from the read-back; false when one of them
+// does not hold its value.
+bool ConcludePage(const TSchemeOptions2 &scheme, QVector<TRestoreEntry> &entries, uint8_t page)
+{
+    bool all = true;
+    for (TRestoreEntry &entry : entries) {
+        if (entry.Page != page || !entry.Write)
+            continue;
+        TSettingItem item;
+        scheme.GetItem(page, entry.Index, item);
+        entry.HasAfter = item.ValueCurrent != kNotReadMarker;
+        entry.After = item.ValueCurrent;
+        if (entry.HasAfter && entry.After == entry.Backup.Value) {
+            entry.Status = TRestoreStatus::Changed;
+        } else if (entry.HasAfter) {
+            entry.Status = TRestoreStatus::Failed;
+            entry.Reason = QStringLiteral("the printer reports another value after the write");
+            all = false;
+        } else {
+            entry.Status = TRestoreStatus::Unknown;
+            entry.Reason = QStringLiteral("write not confirmed: the printer does not report the item");
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool PageHasWrites(const QVector<TRestoreEntry> &entries, uint8_t page)
+{
+    for (const TRestoreEntry &entry : entries) {
+        if (entry.Page == page && entry.Write)
+            return true;
+    }
+    return false;
+}
+
+TRestoreEnd EndOf(const QVector<TRestoreEntry> &entries, bool stopped)
+{
+    bool written = false;
+    bool open = false;
+    for (const TRestoreEntry &entry : entries) {
+        written |= entry.Status == TRestoreStatus::Changed || entry.Status == TRestoreStatus::Unknown;
+        open |= entry.Status == TRestoreStatus::Failed || entry.Status == TRestoreStatus::Unknown
+              || entry.Status == TRestoreStatus::NotSent;
+    }
+    if (stopped)
+        return TRestoreEnd::Stopped;
+    if (!open)
+        return TRestoreEnd::Written;
+    return written ? TRestoreEnd::Incomplete : TRestoreEnd::NothingWritten;
 }
 
 } // namespace
@@ -88,34 +207,27 @@ bool ValueAllowed(const TSettingItem &item, int32_t value)
         return value >= 0 && (uint32_t(value) & ~mask) == 0;
     }
     // A range answers without walking its entries.
-    return item.RuleValues.IndexOfValue(value) >= 0;
+    return item.RuleValues.IndexOfValue(value) >= 0 || WithinRange(item, value)
+        || DialogWrites(item, value);
 }
 
-QVector<TRestoreEntry> Plan(const TSchemeOptions2 &scheme, const TSettingsBackup &backup)
+QVector<TRestoreEntry> Plan(const TSchemeOptions2 &scheme, const TSettingsBackup &backup, bool skipUnknown)
 {
     QVector<TRestoreEntry> entries;
     for (const TBackupPage &page : backup.Pages) {
-        for (const TBackupItem &wanted : page.Items) {
-            TRestoreEntry entry;
-            entry.Page = page.Page;
-            entry.Backup = wanted;
-            entry.Index = FindSchemeItem(scheme, page.Page, wanted);
-            if (entry.Index < 0) {
-                entry.Reason = QStringLiteral("not in this printer's scheme");
-            } else if (!wanted.Reported) {
-                entry.Reason = QStringLiteral("the backup holds no value");
-            } else if (AlreadyPlanned(entries, page.Page, entry.Index)) {
-                entry.Reason = QStringLiteral("the item appears twice in the backup");
-                entry.Index = -1;
-            } else {
-                TSettingItem item;
-                scheme.GetItem(page.Page, entry.Index, item);
-                PlanEntry(item, entry);
-            }
-            entries.append(entry);
-        }
+        for (const TBackupItem &wanted : page.Items)
+            PlanOne(scheme, page.Page, wanted, skipUnknown, entries);
     }
     return entries;
+}
+
+bool Refused(const QVector<TRestoreEntry> &entries)
+{
+    for (const TRestoreEntry &entry : entries) {
+        if (entry.Status == TRestoreStatus::Failed)
+            return true;
+    }
+    return false;
 }
 
 QVector<uint8_t> PagesToRead(const QVector<TRestoreEntry> &entries)
@@ -123,6 +235,16 @@ QVector<uint8_t> PagesToRead(const QVector<TRestoreEntry> &entries)
     QVector<uint8_t> pages;
     for (const TRestoreEntry &entry : entries) {
         if (entry.Index >= 0 && !pages.contains(entry.Page))
+            pages.append(entry.Page);
+    }
+    return pages;
+}
+
+QVector<uint8_t> PagesInOrder(const QVector<TRestoreEntry> &entries)
+{
+    QVector<uint8_t> pages;
+    for (const TRestoreEntry &entry : entries) {
+        if (!pages.contains(entry.Page))
             pages.append(entry.Page);
     }
     return pages;
@@ -144,74 +266,53 @@ QString PageStream(const TSchemeOptions2 &scheme, const QVector<TRestoreEntry> &
     return settings.EnterInstruction + QLatin1Char(' ') + commands + settings.SaveInstruction;
 }
 
-void Conclude(const TSchemeOptions2 &scheme, QVector<TRestoreEntry> &entries,
-              const QVector<uint8_t> &unreadPages, const QVector<uint8_t> &unsentPages)
+bool ReadAndPlan(TSchemeOptions2 &scheme, int usbPrinter, const TSettingsBackup &backup,
+                 bool skipUnknown, QVector<TRestoreEntry> &entries, QString &error)
 {
-    for (TRestoreEntry &entry : entries) {
-        if (entry.Index < 0 || !entry.Reason.isEmpty())
-            continue;   // skipped, or refused when planned
-        if (entry.Write && unsentPages.contains(entry.Page)) {
-            entry.Status = TRestoreStatus::Failed;
-            entry.Reason = QStringLiteral("the page's stream could not be sent");
-            continue;
-        }
-        if (unreadPages.contains(entry.Page)) {
-            entry.Status = TRestoreStatus::Failed;
-            entry.Reason = QStringLiteral("the page could not be read back");
-            continue;
-        }
-        TSettingItem item;
-        scheme.GetItem(entry.Page, entry.Index, item);
-        entry.HasAfter = item.ValueCurrent != kNotReadMarker;
-        entry.After = item.ValueCurrent;
-        if (entry.HasAfter && entry.After == entry.Backup.Value) {
-            entry.Status = entry.Write ? TRestoreStatus::Changed : TRestoreStatus::Unchanged;
-        } else {
-            entry.Status = TRestoreStatus::Failed;
-            entry.Reason = entry.HasAfter ? QStringLiteral("the printer reports another value")
-                                          : QStringLiteral("the printer does not report the item");
-        }
-    }
-}
-
-bool Run(TSchemeOptions2 &scheme, int usbPrinter, const TSettingsBackup &backup, bool dryRun,
-         QVector<TRestoreEntry> &entries, QString &error)
-{
-    QVector<TRestoreEntry> planned = Plan(scheme, backup);
-    const QVector<uint8_t> pages = PagesToRead(planned);
-    QVector<uint8_t> unread;
-    if (!ReadPages(scheme, usbPrinter, pages, unread)) {
-        error = QStringLiteral("the printer did not answer the read of page %1; nothing was sent")
-                    .arg(unread.first());
-        return false;
-    }
-    entries = Plan(scheme, backup);   // against the values just read
-    if (dryRun)
-        return true;
-    QVector<uint8_t> unsent;
-    for (const uint8_t page : pages) {
-        const QString stream = PageStream(scheme, entries, page);
-        if (stream.isEmpty())
-            continue;
-        PS_TRACE("restore: page %d stream %s", int(page), qUtf8Printable(stream));
-        QByteArray bytes;
-        HexToAnsi(stream, false, bytes);
-        if (!SendRawToUSBPrinter(bytes, usbPrinter))
-            unsent.append(page);
-        Clock::Sleep(scheme.GlobalInfos().SleepBeforeRead);
-    }
-    ReadPages(scheme, usbPrinter, pages, unread);
-    Conclude(scheme, entries, unread, unsent);
-    return true;
-}
-
-bool Succeeded(const QVector<TRestoreEntry> &entries)
-{
-    for (const TRestoreEntry &entry : entries) {
-        if (entry.Status == TRestoreStatus::Failed)
+    for (const uint8_t page : PagesToRead(Plan(scheme, backup, skipUnknown))) {
+        if (!scheme.GetPrinterValues_ForPage(usbPrinter, page)) {
+            error = QStringLiteral("the printer did not answer the read of page %1; nothing was sent").arg(page);
             return false;
+        }
     }
+    entries = Plan(scheme, backup, skipUnknown);   // against the values just read
     return true;
+}
+
+TRestoreEnd Write(TSchemeOptions2 &scheme, int usbPrinter, QVector<TRestoreEntry> &entries,
+                  const TRestoreProgress &progress)
+{
+    bool stopped = false;
+    bool broken = false;
+    for (const uint8_t page : PagesInOrder(entries)) {
+        if (!broken && !stopped && PageHasWrites(entries, page) && progress.StopRequested
+            && progress.StopRequested())
+            stopped = true;
+        if (broken || stopped) {
+            MarkPage(entries, page, TRestoreStatus::NotSent,
+                     stopped ? QStringLiteral("not sent: the restore was stopped")
+                             : QStringLiteral("not sent: an earlier page was not confirmed"));
+        } else if (PageHasWrites(entries, page)) {
+            const QString stream = PageStream(scheme, entries, page);
+            PS_TRACE("restore: page %d stream %s", int(page), qUtf8Printable(stream));
+            QByteArray bytes;
+            HexToAnsi(stream, false, bytes);
+            const bool sent = SendRawToUSBPrinter(bytes, usbPrinter);
+            if (sent)
+                Clock::Sleep(scheme.GlobalInfos().SleepBeforeRead);
+            if (!sent || !scheme.GetPrinterValues_ForPage(usbPrinter, page)) {
+                MarkPage(entries, page, TRestoreStatus::Unknown,
+                         sent ? QStringLiteral("write not confirmed: the printer did not answer the read-back")
+                              : QStringLiteral("write not confirmed: the page's stream could not be sent"));
+                broken = true;
+            } else if (!ConcludePage(scheme, entries, page)) {
+                broken = true;
+            }
+        }
+        if (progress.PageDone)
+            progress.PageDone(page);
+    }
+    return EndOf(entries, stopped);
 }
 
 } // namespace SettingsRestore

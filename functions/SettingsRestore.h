@@ -1,10 +1,14 @@
 #pragma once
 
-// Restoring a backup onto a printer: backup items are matched to the
-// printer's scheme by Name and GetInstruction on the same page (never by
-// index), only values that differ from what the printer holds are written,
-// one enter ... save stream per page, and every page is read back to
-// report each item.
+// Restoring a backup onto a printer, all or nothing where it can be
+// checked: backup items are matched to the printer's scheme by Name and
+// GetInstruction on the same page (never by index), and every value,
+// duplicate and unknown item is checked against the values the printer
+// holds before the first byte is sent. Only values that differ are
+// written, one enter ... save stream per page; each page is read back and
+// its result handed on before the next page is sent. The first page whose
+// write is not confirmed ends the restore: its written items are unknown,
+// the items of later pages are not sent.
 
 #include "functions/SettingsBackup.h"
 
@@ -12,16 +16,18 @@
 #include <QVector>
 
 #include <cstdint>
+#include <functional>
 
 class TSchemeOptions2;
 struct TSettingItem;
-struct TTagSections;
 
 enum class TRestoreStatus {
     Changed,     // written, and the printer now reports the backup's value
-    Unchanged,   // the printer already held the backup's value, and still does
-    Failed,      // the printer does not hold the backup's value afterwards
-    Skipped      // not restorable: not in this printer's scheme, or no value kept
+    Unchanged,   // the printer already held the backup's value
+    Failed,      // refused before sending, or the printer reports another value after the write
+    Skipped,     // not restorable and not asked for: no value kept, or not in the scheme (forced)
+    Unknown,     // sent, but the write was not confirmed
+    NotSent      // to be written, but the restore stopped before its page
 };
 
 struct TRestoreEntry
@@ -35,22 +41,48 @@ struct TRestoreEntry
     bool HasAfter = false;       // the printer reported a value afterwards
     int32_t After = 0;
     TRestoreStatus Status = TRestoreStatus::Skipped;
-    QString Reason;              // why skipped or failed
+    QString Reason;              // why skipped, failed, unknown or not sent
+};
+
+// How a restore ended.
+enum class TRestoreEnd {
+    Written,        // every entry changed or unchanged (or skipped)
+    NothingWritten, // the first write failed and the printer confirms it holds the old values
+    Incomplete,     // part was written, or may have been
+    Stopped         // a stop was asked for between pages
+};
+
+struct TRestoreProgress
+{
+    // Asked before each page is sent; true ends the restore there.
+    std::function<bool()> StopRequested;
+    // Called once per page, in order, when its entries are final.
+    std::function<void(uint8_t page)> PageDone;
 };
 
 namespace SettingsRestore {
 
-// True when `value` is one the item can be set to: one of its rule values,
-// or for 3-byte flag items a mask of its flags' bits.
+// True when `value` is one the item can be set to by this program: one of
+// its rule values, a value within a range rule between its steps (a
+// measured value), a value a function dialog writes to it (see
+// ModelTables), or for 3-byte flag items a mask of its flags' bits.
 bool ValueAllowed(const TSettingItem &item, int32_t value);
 
-// What to do for every backup item, from the values the model holds now
-// (the printer's, after page reads). Skipped and refused items get their
-// status and reason; the others are decided by Conclude.
-QVector<TRestoreEntry> Plan(const TSchemeOptions2 &scheme, const TSettingsBackup &backup);
+// Every entry of the backup checked against the values the model holds now
+// (the printer's, after page reads). Entries to write get Write; the others
+// get their final status: Unchanged, Skipped, or Failed with the reason
+// (cannot be set, a value the item does not take, an item twice in the
+// backup, an item not in this printer's scheme unless `skipUnknown`).
+QVector<TRestoreEntry> Plan(const TSchemeOptions2 &scheme, const TSettingsBackup &backup,
+                            bool skipUnknown);
 
-// The pages of the plan that are in the printer's scheme.
+// A plan with a Failed entry must not be sent.
+bool Refused(const QVector<TRestoreEntry> &entries);
+
+// The pages of the entries that are in the printer's scheme.
 QVector<uint8_t> PagesToRead(const QVector<TRestoreEntry> &entries);
+// Every page of the entries, in backup order.
+QVector<uint8_t> PagesInOrder(const QVector<TRestoreEntry> &entries);
 
 // One stream for a page: EnterInstruction, the set frame of every entry of
 // that page marked Write (SetInstruction, value bytes, InstructionTail),
@@ -58,18 +90,13 @@ QVector<uint8_t> PagesToRead(const QVector<TRestoreEntry> &entries);
 QString PageStream(const TSchemeOptions2 &scheme, const QVector<TRestoreEntry> &entries,
                    uint8_t page);
 
-// Statuses from the values the model holds after the read-back; entries
-// of a page in `unreadPages` fail.
-void Conclude(const TSchemeOptions2 &scheme, QVector<TRestoreEntry> &entries,
-              const QVector<uint8_t> &unreadPages, const QVector<uint8_t> &unsentPages);
+// Reads the pages of the backup from USB printer `usbPrinter` and plans.
+// False with a reason, and nothing sent, when a page cannot be read.
+bool ReadAndPlan(TSchemeOptions2 &scheme, int usbPrinter, const TSettingsBackup &backup,
+                 bool skipUnknown, QVector<TRestoreEntry> &entries, QString &error);
 
-// The whole restore on USB printer `usbPrinter`: read the pages, plan, and
-// unless `dryRun` send one stream per page and read every page back. False
-// with a reason, and nothing sent, when a page cannot be read first.
-bool Run(TSchemeOptions2 &scheme, int usbPrinter, const TSettingsBackup &backup, bool dryRun,
-         QVector<TRestoreEntry> &entries, QString &error);
-
-// No entry failed.
-bool Succeeded(const QVector<TRestoreEntry> &entries);
+// Sends a plan that is not refused, page by page, as described above.
+TRestoreEnd Write(TSchemeOptions2 &scheme, int usbPrinter, QVector<TRestoreEntry> &entries,
+                  const TRestoreProgress &progress);
 
 } // namespace SettingsRestore

@@ -180,6 +180,11 @@ bool TCupsSpooler::GetPrinterInfo(const QString &printerName, TPrinterInfo &info
     return QueueRecord(printerName, info);
 }
 
+bool TCupsSpooler::Reachable()
+{
+    return WithConnection([](http_t *) {});
+}
+
 int TCupsSpooler::ActiveJobCount(const QString &printerName, int limit)
 {
     if (!IsValidQueueName(printerName))

@@ -13,6 +13,7 @@ public:
     bool PrinterExists(const QString &printerName) override;
     bool GetPrinterInfo(const QString &printerName, TPrinterInfo &info) override;
     QVector<TQueueInfo> ListPrinters() override;
+    bool Reachable() override;
     int ActiveJobCount(const QString &printerName, int limit = 10) override;
     bool SendRawJob(const QString &printerName, const QString &documentName,
                     const QByteArray &data) override;

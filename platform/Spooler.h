@@ -32,6 +32,9 @@ public:
     virtual bool PrinterExists(const QString &printerName) = 0;
     // Level-2 information; false when the printer cannot be queried.
     virtual bool GetPrinterInfo(const QString &printerName, TPrinterInfo &info) = 0;
+    // True when the spooler can be reached at all (so that a printer it
+    // cannot query is one it does not know).
+    virtual bool Reachable() { return true; }
     // Every queue the spooler has; empty when it cannot be reached (and for
     // spoolers that cannot list, such as most test doubles).
     virtual QVector<TQueueInfo> ListPrinters() { return {}; }

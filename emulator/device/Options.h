@@ -13,6 +13,7 @@ struct TFaults
     bool garbage = false;     // junk bytes before each reply
     bool foreign = false;     // each reply follows a whole reply to another command
     int truncate = -1;        // truncate=N: replies cut to N bytes
+    int stallAfter = -1;      // stall-after=N: frames obeyed, no reply after the first N replies
     bool drop = false;        // close each connection after its first request
     bool busy = false;        // port status 1F
     bool noInkBox = false;    // port status 39

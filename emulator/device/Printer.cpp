@@ -276,6 +276,8 @@ void TPrinter::Reply(TBytes bytes, std::optional<TTime> readyAt, bool ownTransfe
     const TFaults &f = m_options.faults;
     if (f.noReply || !m_session)
         return;
+    if (f.stallAfter >= 0 && m_replies++ >= f.stallAfter)
+        return;
     if (f.truncate >= 0 && bytes.size() > size_t(f.truncate))
         bytes.resize(size_t(f.truncate));
     if (f.foreign) {

@@ -116,6 +116,7 @@ private:
     // The session and time of the frame being obeyed.
     TSession *m_session = nullptr;
     TTime m_now;
+    int m_replies = 0;   // replies given, for the stall-after fault
     TBytes m_frame;
 };
 

@@ -78,7 +78,7 @@ TEST_F(ScriptingCli, GetAndSetByNumberAndByTitle)
 
     // A two-byte item on another page, by its title without the millimetres.
     EXPECT_EQ(Expect(0, {"set", queue, "0", "-5/60 inch", "--page", "191"}).StandardOutput,
-              "value=-5 title=-5/60 inch\t ( -2.12mm )\n");
+              "value=-5 title=-5/60 inch ( -2.12mm )\n");
     EXPECT_EQ(m_Queues.State(queue).value("value.4B"), "05 80");
 }
 
@@ -110,8 +110,9 @@ TEST_F(ScriptingCli, SetRefusesWhatItCannotConfirm)
     }
     EXPECT_EQ(m_Queues.Received(queue).size(), before) << "nothing may be sent";
 
-    // The printer takes the frame but never answers: not confirmed.
-    const TProgramRun run = Expect(1, {"set", silent, "4", "0"});
+    // The printer takes the frame but never answers: not confirmed, so the
+    // value may or may not be in place (incomplete).
+    const TProgramRun run = Expect(3, {"set", silent, "4", "0"});
     EXPECT_TRUE(run.StandardError.contains("read-back")) << qPrintable(run.StandardError);
     EXPECT_EQ(m_Queues.CountReceived(silent, kEnter + " 1B 1D 1E 03 54 00 1B 1D 1F " + kSave), 1);
     Expect(1, {"get", silent, "4"});

@@ -30,7 +30,8 @@ protected:
                                 QStringList{QStringLiteral("values")} + arguments);
     }
 
-    // "index TAB GetInstruction TAB value TAB title" for the default value.
+    // "index TAB GetInstruction TAB value TAB title" for the default value;
+    // a title's own tabs and line breaks are blanks.
     QString DefaultLine(uint8_t page, int index) const
     {
         TSettingItem item;
@@ -39,7 +40,9 @@ protected:
             .arg(index)
             .arg(item.GetInstruction)
             .arg(item.ValueDefault)
-            .arg(m_Scheme.GetTitleFromValue(page, index, item.ValueDefault));
+            .arg(m_Scheme.GetTitleFromValue(page, index, item.ValueDefault)
+                     .replace(QLatin1Char('\t'), QLatin1Char(' '))
+                     .simplified());
     }
 
     TSchemeOptions2 m_Scheme;

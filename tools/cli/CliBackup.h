@@ -13,13 +13,13 @@ namespace CliBackup {
 // Opens the queue and reads every backup page from it. False with a message.
 bool FromQueue(const QString &queue, TSettingsBackup &backup, QTextStream &err);
 
-// A file when the word names an existing file or contains a "/", else a queue.
-bool IsFileArgument(const QString &word);
-
-// From a file or a queue, as IsFileArgument decides.
+// "queue:NAME" is a queue and "file:PATH" a file. A bare word is a file
+// when it contains a "/" or names an existing file, else a queue; a bare
+// word that names both an existing file and a queue is refused as
+// ambiguous. False with a message.
 bool FromFileOrQueue(const QString &word, TSettingsBackup &backup, QTextStream &err);
 
-// "PAGE:INDEX NAME [GET]" of an item.
+// "PAGE:INDEX NAME [GET]" of an item (on one line).
 QString ItemLabel(uint8_t page, const TBackupItem &item);
 
 // "TITLE (VALUE)", or "not reported".

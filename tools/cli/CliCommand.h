@@ -16,8 +16,21 @@
 #include <functional>
 #include <vector>
 
-// Exit codes shared by all commands.
-enum TCliExit : int { cliOk = 0, cliFailed = 1, cliUsage = 2 };
+// Exit codes shared by all commands:
+//   0  done (everything written and confirmed, everything read)
+//   1  failed or refused: nothing was written
+//   2  wrong command line
+//   3  incomplete: part was written (or may have been) and part not, or a
+//      backup lacks items the printer did not report
+//   130, 143  stopped by SIGINT, SIGTERM after the page under way
+enum TCliExit : int {
+    cliOk = 0,
+    cliFailed = 1,
+    cliUsage = 2,
+    cliIncomplete = 3,
+    cliInterrupted = 130,
+    cliTerminated = 143
+};
 
 struct TCliCommand
 {
@@ -26,6 +39,9 @@ struct TCliCommand
     QString Summary;     // one line for --help
     // Arguments after the command name; returns the exit code.
     std::function<int(const QStringList &arguments, QTextStream &out, QTextStream &err)> Run;
+    // The exit code when the output could not be written (diff keeps 1 for
+    // "different" and takes 2 for trouble, as diff(1) does).
+    int TroubleExit = cliFailed;
 };
 
 namespace CliCommands {

@@ -4,6 +4,7 @@
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "platform/MessageBox.h"
+#include "platform/Spooler.h"
 #include "platform/WorkFolder.h"
 #include "scheme/SchemeLoadError.h"
 #include "scheme/SchemeOptions2.h"
@@ -36,22 +37,57 @@ bool PrepareWorkFiles(const QString &printer, QTextStream &err)
     return true;
 }
 
+namespace {
+
+bool FindQueue(const QString &printer, QString &schemeFile, QTextStream &err)
+{
+    if (GetSchemeFileFromDriver(printer, schemeFile))
+        return true;
+    if (!Spooler().Reachable())
+        err << "printer-settings-cli: the CUPS server cannot be reached\n";
+    else
+        err << "printer-settings-cli: there is no queue \"" << printer << "\"\n";
+    return false;
+}
+
+// The models whose schemes are in the driver folder.
+QStringList KnownModels(const QString &folder)
+{
+    const QString suffix = QStringLiteral("_Settings.Dat");
+    QStringList models;
+    for (const QString &file : QDir(folder).entryList({QLatin1Char('*') + suffix}, QDir::Files, QDir::Name))
+        models << file.chopped(suffix.size());
+    return models;
+}
+
+bool SchemeExists(const QString &printer, const QString &schemeFile, QTextStream &err)
+{
+    if (QFileInfo(schemeFile).isFile())
+        return true;
+    TPrinterInfo info;
+    Spooler().GetPrinterInfo(printer, info);
+    const QString folder = QFileInfo(schemeFile).absolutePath();
+    const QStringList models = KnownModels(folder);
+    err << "printer-settings-cli: no settings file for " << printer << ": no scheme for model \""
+        << info.DriverName << "\" in " << folder
+        << "/ (known models: " << (models.isEmpty() ? QStringLiteral("none") : models.join(QStringLiteral(", ")))
+        << "); nothing was sent\n";
+    return false;
+}
+
+} // namespace
+
+bool FindSchemeFile(const QString &printer, QString &schemeFile, QTextStream &err)
+{
+    return FindQueue(printer, schemeFile, err) && SchemeExists(printer, schemeFile, err);
+}
+
 // Scheme and menu of the printer, the menu downloaded when the scheme says
 // the printer carries it and it is not in the work folder yet.
 bool LoadScheme(QTextStream &err)
 {
-    if (!GetSchemeFileFromDriver(g_strPrinterName, g_strSchemeFile)) {
-        err << "printer-settings-cli: the printer " << g_strPrinterName << " cannot be queried\n";
+    if (!FindSchemeFile(g_strPrinterName, g_strSchemeFile, err))
         return false;
-    }
-    // Without its scheme nothing about the printer is known (encodings,
-    // figures, items): nothing is sent.
-    if (!QFileInfo(g_strSchemeFile).isFile()) {
-        err << "printer-settings-cli: no settings file for " << g_strPrinterName << " ("
-            << g_strSchemeFile << "): the printer driver folder was not found or does not know "
-            << "this model; nothing was sent\n";
-        return false;
-    }
     g_SchemeOptions = std::make_unique<TSchemeOptions2>();
     try {
         g_SchemeOptions->LoadFromFile(g_strSchemeFile);
@@ -86,7 +122,8 @@ int UsbPrinterOfQueue(QTextStream &err)
     }
     const int index = FindUSBPrinterIndexByPort(port);
     if (index < 0)
-        err << "printer-settings-cli: no attached USB printer on " << port << '\n';
+        err << "printer-settings-cli: the printer does not answer on its port " << port
+            << " (not attached, switched off or stalled)\n";
     return index;
 }
 
@@ -96,7 +133,7 @@ bool ReadPage(uint8_t page, QTextStream &err)
     if (usbPrinter < 0)
         return false;
     if (!g_SchemeOptions->GetPrinterValues_ForPage(usbPrinter, page)) {
-        err << "printer-settings-cli: the printer did not answer the page read\n";
+        err << "printer-settings-cli: the printer did not answer the read of page " << int(page) << '\n';
         return false;
     }
     return true;

@@ -17,6 +17,10 @@ namespace CliPrinter {
 void BoxesToErrorOutput(QTextStream &err);
 // g_strPrinterName and the per-printer files in the work folder.
 bool PrepareWorkFiles(const QString &printer, QTextStream &err);
+// The scheme file of the printer's model; false with a message that tells
+// a queue CUPS does not know, a CUPS server that cannot be reached and a
+// model without a scheme (naming the scheme folder and the known models).
+bool FindSchemeFile(const QString &printer, QString &schemeFile, QTextStream &err);
 // Scheme and menu of g_strPrinterName into g_SchemeOptions; the menu is
 // downloaded when the scheme says the printer carries it and it is missing.
 // False (with a message, nothing sent) when the scheme file is not there.

@@ -34,24 +34,4 @@ bool OnLine(QTextStream &err)
     return true;
 }
 
-bool TakePageOption(QStringList &arguments, uint8_t fallback, uint8_t &page)
-{
-    page = fallback;
-    const qsizetype option = arguments.indexOf(QStringLiteral("--page"));
-    if (option < 0)
-        return true;
-    bool ok = false;
-    const int value = arguments.value(option + 1).toInt(&ok, 10);
-    if (!ok || value < 0 || value > 255)
-        return false;
-    page = uint8_t(value);
-    arguments.remove(option, 2);
-    return true;
-}
-
-bool TakeFlag(QStringList &arguments, const QString &flag)
-{
-    return arguments.removeAll(flag) > 0;
-}
-
 } // namespace CliQueue

@@ -26,11 +26,4 @@ int UsbPrinter(QTextStream &err);
 // The queue is known to the spooler and on line (not stopped).
 bool OnLine(QTextStream &err);
 
-// "--page N" taken out of `arguments` (default `fallback`); false when N is
-// not a page code (0 to 255).
-bool TakePageOption(QStringList &arguments, uint8_t fallback, uint8_t &page);
-
-// An option without value taken out of `arguments`.
-bool TakeFlag(QStringList &arguments, const QString &flag);
-
 } // namespace CliQueue

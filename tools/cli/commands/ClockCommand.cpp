@@ -6,6 +6,7 @@
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "functions/PrinterClock.h"
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/commands/FunctionCommand.h"
 
@@ -15,13 +16,13 @@ namespace {
 
 int RunClock(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QStringList rest = arguments;
-    const bool setNow = rest.removeAll(QStringLiteral("--set-now")) > 0;
-    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
-        err << "usage: printer-settings-cli clock PRINTER [--set-now]\n";
-        return cliUsage;
-    }
-    if (!FunctionCommand::PreparePrinter(rest.first(), QStringLiteral("Ink_Timer"), err))
+    TCliArguments parsed(QStringLiteral("clock"), QStringLiteral("PRINTER [--set-now]"),
+                         {QCommandLineOption(QStringLiteral("set-now"),
+                                             QStringLiteral("set the clock to this computer's time first"))});
+    if (const auto result = parsed.Parse(arguments, 1, 1, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
+    const bool setNow = parsed.IsSet(QStringLiteral("set-now"));
+    if (!FunctionCommand::PreparePrinter(parsed.Positional().first(), QStringLiteral("Ink_Timer"), err))
         return cliFailed;
     const TFunctionExchange exchange(g_strPrinterName);
     if (setNow) {

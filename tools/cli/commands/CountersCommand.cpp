@@ -8,6 +8,7 @@
 #include "base/AppState.h"
 #include "functions/Counters.h"
 #include "scheme/SchemeOptions2.h"
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/commands/FunctionCommand.h"
 
@@ -41,13 +42,11 @@ bool Shown(TKind kind, const TTagSections &settings)
 
 int RunCounters(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QStringList rest = arguments;
-    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
-    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
-        err << "usage: printer-settings-cli counters PRINTER [--json]\n";
-        return cliUsage;
-    }
-    if (!FunctionCommand::PreparePrinter(rest.first(), QStringLiteral("Ink_Inquiry"), err))
+    TCliArguments parsed(QStringLiteral("counters"), QStringLiteral("PRINTER [--json]"), {CliOption::Json()});
+    if (const auto result = parsed.Parse(arguments, 1, 1, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
+    const bool json = parsed.IsSet(QStringLiteral("json"));
+    if (!FunctionCommand::PreparePrinter(parsed.Positional().first(), QStringLiteral("Ink_Inquiry"), err))
         return cliFailed;
     const TTagSections settings = g_SchemeOptions->GlobalInfos();
     const TFunctionExchange exchange(g_strPrinterName);

@@ -4,6 +4,7 @@
 #include "base/AppState.h"
 #include "functions/DryTime.h"
 #include "scheme/SchemeOptions2.h"
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/commands/FunctionCommand.h"
 
@@ -22,21 +23,17 @@ bool PositionOfSeconds(const QString &text, int &position)
 
 int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    QStringList rest = arguments;
+    TCliArguments parsed(QStringLiteral("dry-time"), QStringLiteral("PRINTER [--set SECONDS]"),
+                         {QCommandLineOption(QStringLiteral("set"), QStringLiteral("set the dry time first"),
+                                             QStringLiteral("SECONDS"))});
+    if (const auto result = parsed.Parse(arguments, 1, 1, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
     int position = -1;
-    const qsizetype option = rest.indexOf(QStringLiteral("--set"));
-    if (option >= 0) {
-        if (!PositionOfSeconds(rest.value(option + 1), position)) {
-            err << "printer-settings-cli: --set takes 0, 0.5, 1, 1.5 or 2 seconds\n";
-            return cliUsage;
-        }
-        rest.remove(option, 2);
-    }
-    if (rest.size() != 1 || rest.first().startsWith(QLatin1String("--"))) {
-        err << "usage: printer-settings-cli dry-time PRINTER [--set SECONDS]\n";
+    if (parsed.IsSet(QStringLiteral("set")) && !PositionOfSeconds(parsed.Value(QStringLiteral("set")), position)) {
+        err << "printer-settings-cli: --set takes 0, 0.5, 1, 1.5 or 2 seconds\n";
         return cliUsage;
     }
-    if (!FunctionCommand::PreparePrinter(rest.first(), QStringLiteral("Ink_Dry"), err))
+    if (!FunctionCommand::PreparePrinter(parsed.Positional().first(), QStringLiteral("Ink_Dry"), err))
         return cliFailed;
     const QString model = g_SchemeOptions->GlobalInfos().SettingCommand;
     const TFunctionExchange exchange(g_strPrinterName);

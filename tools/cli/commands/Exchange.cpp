@@ -15,6 +15,7 @@
 #include "scheme/SchemeOptions2.h"
 
 #include <QFile>
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 
 #include <QStringList>
@@ -31,35 +32,22 @@ struct TExchangeArgs
     bool Driver = false;
 };
 
-bool ParseArgs(const QStringList &args, TExchangeArgs &parsed, QString &error)
+const QString kUsage = QStringLiteral("PRINTER HEX [--read N] [--frame] | --driver [--read N]");
+
+bool ParseArgs(const TCliArguments &words, TExchangeArgs &parsed, QString &error)
 {
-    QStringList positional;
-    for (int i = 0; i < args.size(); ++i) {
-        const QString &arg = args[i];
-        if (arg == QLatin1String("--frame")) {
-            parsed.Frame = true;
-        } else if (arg == QLatin1String("--driver")) {
-            parsed.Driver = true;
-        } else if (arg == QLatin1String("--read")) {
-            bool ok = false;
-            parsed.ReadCount = i + 1 < args.size() ? args[++i].toInt(&ok) : -1;
-            if (!ok || parsed.ReadCount < 0 || parsed.ReadCount > 0x8000) {
-                error = QStringLiteral("--read needs a count from 0 to 32768");
-                return false;
-            }
-        } else if (arg.startsWith(QLatin1String("--"))) {
-            error = QStringLiteral("unknown option %1").arg(arg);
+    parsed.Frame = words.IsSet(QStringLiteral("frame"));
+    parsed.Driver = words.IsSet(QStringLiteral("driver"));
+    if (words.IsSet(QStringLiteral("read"))) {
+        bool ok = false;
+        parsed.ReadCount = words.Value(QStringLiteral("read")).toInt(&ok);
+        if (!ok || parsed.ReadCount < 0 || parsed.ReadCount > 0x8000) {
+            error = QStringLiteral("--read needs a count from 0 to 32768");
             return false;
-        } else {
-            positional.append(arg);
         }
     }
-    if (positional.size() != 2) {
-        error = QStringLiteral("usage: exchange PRINTER HEX [--read N] [--frame] | --driver [--read N]");
-        return false;
-    }
-    parsed.Printer = positional[0];
-    parsed.Hex = positional[1];
+    parsed.Printer = words.Positional().at(0);
+    parsed.Hex = words.Positional().at(1);
     return true;
 }
 
@@ -135,9 +123,15 @@ int RunDriver(const TExchangeArgs &args, QTextStream &out, QTextStream &err)
 
 int RunExchangeCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
+    TCliArguments words(QStringLiteral("exchange"), kUsage,
+                        {QCommandLineOption(QStringLiteral("read"), QStringLiteral("reply bytes to read"), QStringLiteral("N")),
+                         QCommandLineOption(QStringLiteral("frame"), QStringLiteral("read until the frame's tail")),
+                         QCommandLineOption(QStringLiteral("driver"), QStringLiteral("through the driver data channel"))});
+    if (const auto result = words.Parse(args, 2, 2, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
     TExchangeArgs parsed;
     QString error;
-    if (!ParseArgs(args, parsed, error)) {
+    if (!ParseArgs(words, parsed, error)) {
         err << error << Qt::endl;
         return cliUsage;
     }
@@ -149,7 +143,7 @@ int RunExchangeCommand(const QStringList &args, QTextStream &out, QTextStream &e
 }
 
 [[maybe_unused]] const bool g_registered =
-    CliCommands::Register({"exchange", "PRINTER HEX [--read N] [--frame] | --driver [--read N]",
+    CliCommands::Register({"exchange", kUsage,
                            "send one command over USB or the driver channel, print the reply",
                            RunExchangeCommand});
 

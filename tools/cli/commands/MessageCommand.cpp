@@ -2,19 +2,19 @@
 // the environment (LC_ALL, LC_MESSAGES, LANG).
 
 #include "base/GlobalString.h"
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 
 namespace {
 
 int RunMessage(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    if (arguments.size() != 1) {
-        err << "usage: printer-settings-cli message KEY\n";
-        return cliUsage;
-    }
-    const TMessageKey *message = FindMessageKey(arguments.first());
+    TCliArguments parsed(QStringLiteral("message"), QStringLiteral("KEY"), {});
+    if (const auto result = parsed.Parse(arguments, 1, 1, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
+    const TMessageKey *message = FindMessageKey(parsed.Positional().first());
     if (!message) {
-        err << "printer-settings-cli: unknown message key \"" << arguments.first() << "\"\n";
+        err << "printer-settings-cli: unknown message key \"" << parsed.Positional().first() << "\"\n";
         return cliUsage;
     }
     QString text = g_GlobalString.*message->Field;

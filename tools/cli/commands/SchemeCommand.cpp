@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "scheme/SchemeLoadError.h"
 #include "scheme/SchemeOptions2.h"
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/commands/SchemeJson.h"
 
@@ -23,25 +24,23 @@ struct TSchemeArguments
     QString Language;   // empty: from the environment
 };
 
-const char kUsage[] = "usage: printer-settings-cli scheme FILE [--menu FILE] [--lang CN|CHT|EN|JP]\n";
+const QString kUsage = QStringLiteral("FILE [--menu FILE] [--lang CN|CHT|EN|JP]");
 
-bool ParseArguments(const QStringList &arguments, TSchemeArguments &parsed)
+// TResult::Ok with `parsed` filled, else how the parse ended.
+TCliArguments::TResult ParseArguments(const QStringList &arguments, TSchemeArguments &parsed,
+                                      QTextStream &out, QTextStream &err)
 {
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        const bool hasValue = i + 1 < arguments.size();
-        if (argument == QLatin1String("--menu") && hasValue)
-            parsed.MenuFile = arguments.at(++i);
-        else if (argument == QLatin1String("--lang") && hasValue)
-            parsed.Language = arguments.at(++i).toUpper();
-        else if (!argument.startsWith(QLatin1String("--")) && parsed.SchemeFile.isEmpty())
-            parsed.SchemeFile = argument;
-        else
-            return false;
-    }
-    if (parsed.MenuFile.isEmpty())
-        parsed.MenuFile = parsed.SchemeFile;
-    return !parsed.SchemeFile.isEmpty();
+    TCliArguments words(QStringLiteral("scheme"), kUsage,
+                        {QCommandLineOption(QStringLiteral("menu"), QStringLiteral("the menu file"), QStringLiteral("FILE")),
+                         QCommandLineOption(QStringLiteral("lang"), QStringLiteral("CN, CHT, EN or JP"),
+                                            QStringLiteral("LANGUAGE"))});
+    const TCliArguments::TResult result = words.Parse(arguments, 1, 1, out, err);
+    if (result != TCliArguments::TResult::Ok)
+        return result;
+    parsed.SchemeFile = words.Positional().first();
+    parsed.MenuFile = words.IsSet(QStringLiteral("menu")) ? words.Value(QStringLiteral("menu")) : parsed.SchemeFile;
+    parsed.Language = words.Value(QStringLiteral("lang")).toUpper();
+    return result;
 }
 
 bool LanguageFromCode(const QString &code, TProgramLanguage &language)
@@ -80,14 +79,13 @@ void ReportBoxesTo(QTextStream &err)
 int RunScheme(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     TSchemeArguments parsed;
-    if (!ParseArguments(arguments, parsed)) {
-        err << kUsage;
-        return cliUsage;
-    }
+    if (const auto result = ParseArguments(arguments, parsed, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
     if (!parsed.Language.isEmpty()) {
         TProgramLanguage language = plEN;
         if (!LanguageFromCode(parsed.Language, language)) {
-            err << "printer-settings-cli: unknown language \"" << parsed.Language << "\"\n" << kUsage;
+            err << "printer-settings-cli: unknown language \"" << parsed.Language << "\"\n"
+                << "usage: printer-settings-cli scheme " << kUsage << '\n';
             return cliUsage;
         }
         UseLanguage(language);
@@ -115,7 +113,7 @@ int RunScheme(const QStringList &arguments, QTextStream &out, QTextStream &err)
 }
 
 [[maybe_unused]] const bool g_registered = CliCommands::Register(
-    {QStringLiteral("scheme"), QStringLiteral("FILE [--menu FILE] [--lang CN|CHT|EN|JP]"),
+    {QStringLiteral("scheme"), kUsage,
      QStringLiteral("print, as JSON, what the program reads from a scheme and its menu"),
      RunScheme});
 

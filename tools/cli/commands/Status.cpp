@@ -1,30 +1,35 @@
-// printer-settings-cli status PRINTER
+// printer-settings-cli status PRINTER [--json]
 //
 // port=<port name> online=<0|1> usb=<0|1> status=0x<byte>
 // (status=none when the port status cannot be read).
+// --json: {"printer", "port", "online": bool, "usb": bool, "status": N or null}.
 
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "comm/USBPrinterPort.h"
 #include "platform/UsbAccess.h"
 
+#include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliJson.h"
 
 #include <QStringList>
 #include <QTextStream>
 
 namespace {
 
+const QString kUsage = QStringLiteral("PRINTER [--json]");
+
 int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.size() != 1) {
-        err << "usage: status PRINTER" << Qt::endl;
-        return cliUsage;
-    }
+    TCliArguments parsed(QStringLiteral("status"), kUsage, {CliOption::Json()});
+    if (const auto result = parsed.Parse(args, 1, 1, out, err); result != TCliArguments::TResult::Ok)
+        return TCliArguments::ExitCode(result);
+    const QString printer = parsed.Positional().first();
     QString port;
     bool onLine = false;
-    if (!GetPrinterPort(args[0], port, onLine)) {
-        err << QStringLiteral("printer %1 not found").arg(args[0]) << Qt::endl;
+    if (!GetPrinterPort(printer, port, onLine)) {
+        err << QStringLiteral("printer %1 not found").arg(printer) << Qt::endl;
         return cliFailed;
     }
     const bool usb = IsUSBPortName(port);
@@ -32,17 +37,25 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
     const bool known = usb && TUSBPrinterPort(true).GetPrinterStatusByte(port, status);
     if (usb && !known)
         WarnIfUsbAccessDenied();
+    if (parsed.IsSet(QStringLiteral("json"))) {
+        CliJson::Print(out, QJsonObject{{"printer", printer},
+                                        {"port", port},
+                                        {"online", onLine},
+                                        {"usb", usb},
+                                        {"status", known ? QJsonValue(int(status)) : QJsonValue(QJsonValue::Null)}});
+        return cliOk;
+    }
     out << QStringLiteral("port=%1 online=%2 usb=%3 status=%4")
                .arg(port)
                .arg(onLine ? 1 : 0)
                .arg(usb ? 1 : 0)
                .arg(known ? QString::asprintf("0x%02X", unsigned(status)) : QStringLiteral("none"))
-        << Qt::endl;
+        << '\n';
     return cliOk;
 }
 
 [[maybe_unused]] const bool g_registered =
-    CliCommands::Register({"status", "PRINTER", "print the port, on-line state and USB port status of a printer",
+    CliCommands::Register({"status", kUsage, "print the port, on-line state and USB port status of a printer",
                            RunStatusCommand});
 
 } // namespace

@@ -1,0 +1,30 @@
+#include "functions/SettingsWriteAccess.h"
+
+#include "functions/PortStatusReader.h"
+#include "functions/PrinterReadiness.h"
+
+namespace SettingsWriteAccess {
+
+TWriteAccessResult Acquire(const QString &printerName, const QString &action, bool allowQueuedJobs,
+                           TPrinterLock &lock)
+{
+    TUSBStatusReader status;
+    TReadinessChecks checks;
+    checks.bOpen = true;
+    checks.bQueuedJobs = !allowQueuedJobs;
+    const TPrinterReadiness ready = CheckPrinterReady(printerName, status, checks);
+    TWriteAccessResult result;
+    if (!ready.Ready()) {
+        result.Access = ready.eResult == TReadiness::JobsQueued ? TWriteAccess::JobsQueued : TWriteAccess::NotReady;
+        result.Refusal = ReadinessMessage(ready.eResult).simplified();
+        return result;
+    }
+    QString holder;
+    if (!lock.Acquire(ready.PortName, action, holder)) {
+        result.Access = TWriteAccess::InUse;
+        result.Refusal = TPrinterLock::RefusalText(holder);
+    }
+    return result;
+}
+
+} // namespace SettingsWriteAccess
