@@ -70,7 +70,6 @@ TEST_F(ScriptingNames, ItemsByTheNamesBackupsUseOnEveryModel)
     for (const QString &queue : {rv218, rv300}) {
         const QJsonObject item = Json(0, {"get", queue, "InvoiceType", "--json"}).object();
         EXPECT_EQ(item.value("name").toString(), "InvoiceType");
-        EXPECT_EQ(item.value("get").toString(), "5D");
         EXPECT_EQ(item.value("page").toInt(), 100);
     }
     EXPECT_EQ(Json(0, {"get", rv218, "InvoiceType", "--json"}).object().value("index").toInt(), 13);

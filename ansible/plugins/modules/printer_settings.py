@@ -92,13 +92,13 @@ changed:
   returned: always
 report:
   description:
-    - The CLI's JSON report (C(printer-settings-cli set|restore --json)):
+    - "The CLI's JSON report (C(printer-settings-cli set|restore --json)):
       C(result) (written, checked, nothing-written, incomplete, stopped,
       refused), C(summary) (counts per status) and C(items), one per item
       with C(page), C(index), C(name), C(get), C(status) (changed,
       unchanged, failed, skipped, unknown, not-sent, would-change),
       C(wanted), C(before), C(after) (each C({value, title}) or null) and
-      C(reason).
+      C(reason)."
   type: dict
   returned: when the CLI got as far as checking the items
 '''

@@ -55,12 +55,12 @@ ansible_facts:
   contains:
     printer_settings:
       description:
-        - Queue name to C(model) (C(PrinterName), C(SettingCommand)),
+        - "Queue name to C(model) (C(PrinterName), C(SettingCommand)),
           C(values) (item name to C(page), C(value), C(title); items the
           printer did not report have C(value) null), C(counters) (as
-          C(printer-settings-cli counters --json): C(black-ink),
+          C(printer-settings-cli counters --json) prints them: C(black-ink),
           C(red-ink), C(black-pages), C(red-pages), C(total-pages); empty
-          when not read) and C(backup) (the whole backup document).
+          when not read) and C(backup) (the whole backup document)."
       type: dict
 '''
 

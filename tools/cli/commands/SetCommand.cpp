@@ -26,6 +26,8 @@
 #include "tools/cli/CliQueue.h"
 #include "tools/cli/CliRestore.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kUsage = QStringLiteral("QUEUE INDEX VALUE|TITLE | QUEUE NAME=VALUE... [--page N] [--dry-run] "
@@ -152,6 +154,11 @@ int NamedValues(const QStringList &words, uint8_t page, bool pageGiven, TSetting
         }
         pageOfItem->Items.append(item);
     }
+    // Pages in the order a backup holds them, whatever the order of the words.
+    const QVector<uint8_t> order = SettingsBackup::BackupPages();
+    std::stable_sort(wanted.Pages.begin(), wanted.Pages.end(), [&order](const TBackupPage &a, const TBackupPage &b) {
+        return order.indexOf(a.Page) < order.indexOf(b.Page);
+    });
     return cliOk;
 }
 
