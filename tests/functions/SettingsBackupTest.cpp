@@ -80,6 +80,14 @@ TEST(SettingsBackup, DamagedDocumentsAreRefused)
         {"value as text", replaced("\"value\": 1\n", "\"value\": \"1\"\n"), "32-bit"},
         {"no name", replaced("\"Name\": \"LineSpacing\"", "\"Nom\": \"LineSpacing\""), "lacks"},
         {"no model", replaced("\"model\"", "\"modèle\""), "missing"},
+        // A parser keeps the last of two equal names: the first value would vanish.
+        {"a name twice", replaced("\"queue\": \"Office\"", "\"queue\": \"Office\", \"queue\": \"Other\""),
+         "\"queue\" appears twice"},
+        {"a name twice in an item", replaced("\"value\": 1\n", "\"value\": 1, \"value\": 0\n"),
+         "\"value\" appears twice"},
+        {"no items", "{\"format\": \"printer-settings-backup\", \"version\": 1, \"queue\": \"Q\", "
+                     "\"model\": {\"PrinterName\": \"P\", \"SettingCommand\": \"S\"}, \"scheme\": \"f\", \"pages\": []}",
+         "holds no items"},
     };
     for (const auto &c : cases) {
         TSettingsBackup read;
@@ -115,7 +123,7 @@ TEST(SettingsRestore, PlanMatchesByNameAndGetInstruction)
     for (int i = 0; i < 3; ++i)
         scheme.SetItem_ValueCurrent(PageCode::Base, i, 0);
 
-    const QVector<TRestoreEntry> entries = SettingsRestore::Plan(scheme, SampleBackup());
+    const QVector<TRestoreEntry> entries = SettingsRestore::Plan(scheme, SampleBackup(), true);
     ASSERT_EQ(entries.size(), 3);
     // LineSpacing is index 0 in the backup but 1 in the scheme.
     EXPECT_EQ(entries[0].Index, 1);
@@ -124,9 +132,22 @@ TEST(SettingsRestore, PlanMatchesByNameAndGetInstruction)
     EXPECT_EQ(entries[1].Index, 0);
     EXPECT_FALSE(entries[1].Write);
     EXPECT_EQ(entries[1].Status, TRestoreStatus::Failed);
-    // "Lost" is not in the scheme.
+    // "Lost" is not in the scheme: skipped when asked for (a forced
+    // restore of another model), else the plan is refused.
     EXPECT_EQ(entries[2].Index, -1);
     EXPECT_EQ(entries[2].Status, TRestoreStatus::Skipped);
+    EXPECT_TRUE(SettingsRestore::Refused(entries));
+    const QVector<TRestoreEntry> strict = SettingsRestore::Plan(scheme, SampleBackup(), false);
+    EXPECT_EQ(strict[2].Status, TRestoreStatus::Failed);
+    EXPECT_TRUE(strict[2].Reason.contains("unknown item"));
+
+    // The same item twice: both entries refused, neither written.
+    TSettingsBackup twice = SampleBackup();
+    twice.Pages[0].Items = {{0, "LineSpacing", "50", true, 1, "1/8 inch"}, {0, "LineSpacing", "50", true, 0, "1/6 inch"}};
+    for (const TRestoreEntry &entry : SettingsRestore::Plan(scheme, twice, false)) {
+        EXPECT_EQ(entry.Status, TRestoreStatus::Failed);
+        EXPECT_FALSE(entry.Write);
+    }
 
     EXPECT_EQ(SettingsRestore::PageStream(scheme, entries, PageCode::Base),
               QStringLiteral("1B 1D 1E 05 01 1B 1D 1F 1B 1D 1E 03 50 01 1B 1D 1F 1B 1D 1E 05 02 1B 1D 1F"));
@@ -139,8 +160,10 @@ TEST(SettingsRestore, PlanMatchesByNameAndGetInstruction)
     EXPECT_FALSE(SettingsRestore::ValueAllowed(flags, -1));
 }
 
-// A range allows exactly its steps, answered without walking its entries.
-TEST(SettingsRestore, RangeAllowsItsStepsOnly)
+// A range allows every value between its ends (a measured value lies
+// between the steps), answered without walking its entries; the booklet
+// height the invoice-type dialog measures is allowed beyond its range.
+TEST(SettingsRestore, RangeAllowsTheValuesBetweenItsEnds)
 {
     TSettingItem item;
     item.nParameterByte = 2;
@@ -152,7 +175,20 @@ TEST(SettingsRestore, RangeAllowsItsStepsOnly)
     const struct {
         int32_t value;
         bool allowed;
-    } cases[] = {{-10, true}, {-7, true}, {20, true}, {-9, false}, {-13, false}, {23, false}, {21, false}};
+    } cases[] = {{-10, true}, {-7, true}, {20, true}, {-9, true}, {-13, false}, {23, false}, {21, false}};
     for (const auto &c : cases)
         EXPECT_EQ(SettingsRestore::ValueAllowed(item, c.value), c.allowed) << c.value;
+
+    TSettingItem height;
+    height.GetInstruction = QStringLiteral("4D");
+    height.nParameterByte = 2;
+    TSerialRuleRange units;
+    units.Min = 60;
+    units.Step = 6;
+    units.Count = 141;   // 60 .. 900
+    height.RuleValues = TTagItemRuleValues::Serial(units);
+    for (const int32_t measured : {359, 1000, 32767})
+        EXPECT_TRUE(SettingsRestore::ValueAllowed(height, measured)) << measured;
+    for (const int32_t beyond : {-1, 32768})
+        EXPECT_FALSE(SettingsRestore::ValueAllowed(height, beyond)) << beyond;
 }
