@@ -130,16 +130,11 @@ const char *UsageText()
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT]\n"
-           "faults: no-reply delay=MS garbage foreign truncate=N stall-after=N drop busy no-ink-box
-"
-           "        no-ink-box=after-change
-"
-           "        bad-crc bad-zlib zero-length menu-split huge-size
-"
-           "--gadget: the device side of a USB printer gadget; its device ID is the
-"
-           "gadget's pnp_string. drop unplugs it through --gadget-udc for a second.
-";
+           "faults: no-reply delay=MS garbage foreign truncate=N stall-after=N drop busy no-ink-box\n"
+           "        no-ink-box=after-change\n"
+           "        bad-crc bad-zlib zero-length menu-split huge-size\n"
+           "--gadget: the device side of a USB printer gadget; its device ID is the\n"
+           "gadget's pnp_string. drop unplugs it through --gadget-udc for a second.\n";
 }
 
 } // namespace emu
