@@ -6,6 +6,9 @@
 #
 # The printer emulator and the CUPS backend vusb are development tools:
 #   cmake --install build --component devtools
+# or, with -DPS_INSTALL_EMULATOR=ON (the Debian package), in the default
+# install too.
+option(PS_INSTALL_EMULATOR "Install printer-emulator and the vusb backend by default" OFF)
 
 set(PS_APP_ID org.printersettings.PrinterSettings)
 set(PS_DATA_DESTINATION ${CMAKE_INSTALL_DATADIR}/printer-settings)
@@ -27,42 +30,47 @@ install(FILES ${PS_DESKTOP_DIR}/${PS_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT Runtime)
 install(FILES ${PS_DESKTOP_DIR}/${PS_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT Runtime)
-install(FILES ${PS_DESKTOP_DIR}/printer-settings-cli.bash-completion
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
-        RENAME printer-settings-cli COMPONENT Runtime)
+foreach(program printer-settings printer-settings-cli)
+  install(FILES ${PS_DESKTOP_DIR}/${program}.bash-completion
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
+          RENAME ${program} COMPONENT Runtime)
+endforeach()
 
 # Manual pages, compressed as Debian wants them. The command list of
 # printer-settings-cli.1 comes from the program itself, so the page names
 # every command there is.
 set(PS_MAN_OUT ${CMAKE_BINARY_DIR}/man)
+set(PS_MAN_PAGES printer-settings.1 printer-settings-cli.1 printer-emulator.1)
+list(TRANSFORM PS_MAN_PAGES APPEND .gz OUTPUT_VARIABLE PS_MAN_FILES)
+list(TRANSFORM PS_MAN_FILES PREPEND ${PS_MAN_OUT}/)
 add_custom_command(
-  OUTPUT ${PS_MAN_OUT}/printer-settings.1.gz ${PS_MAN_OUT}/printer-settings-cli.1.gz
+  OUTPUT ${PS_MAN_FILES}
   COMMAND ${CMAKE_COMMAND} -DCLI=$<TARGET_FILE:printer-settings-cli>
           -DSOURCE_DIR=${CMAKE_SOURCE_DIR}/docs/man -DOUT_DIR=${PS_MAN_OUT}
           -P ${CMAKE_SOURCE_DIR}/cmake/BuildManPages.cmake
   DEPENDS printer-settings-cli ${CMAKE_SOURCE_DIR}/docs/man/printer-settings.1
           ${CMAKE_SOURCE_DIR}/docs/man/printer-settings-cli.1.in
+          ${CMAKE_SOURCE_DIR}/docs/man/printer-emulator.1
           ${CMAKE_SOURCE_DIR}/cmake/BuildManPages.cmake
   COMMENT "Manual pages")
-add_custom_target(ps_man_pages ALL
-  DEPENDS ${PS_MAN_OUT}/printer-settings.1.gz ${PS_MAN_OUT}/printer-settings-cli.1.gz)
+add_custom_target(ps_man_pages ALL DEPENDS ${PS_MAN_FILES})
 install(FILES ${PS_MAN_OUT}/printer-settings.1.gz ${PS_MAN_OUT}/printer-settings-cli.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Runtime)
 
-# Copyright and change log where Debian expects them.
-add_custom_command(
-  OUTPUT ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
-  COMMAND sh -c "gzip -9n -c \"$1\" > \"$2.tmp\" && mv \"$2.tmp\" \"$2\""
-          sh ${CMAKE_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/packaging/changelog.gz
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/changelog
-  VERBATIM)
-add_custom_target(ps_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
+# The licence and the read-me (the Debian packages carry their own
+# copyright file instead).
+install(FILES ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/README.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Runtime)
 
-# Development tools, only on request.
+# Development tools: on request, or by default with PS_INSTALL_EMULATOR.
+if(PS_INSTALL_EMULATOR)
+  set(PS_DEVTOOLS_EXCLUDE)
+else()
+  set(PS_DEVTOOLS_EXCLUDE EXCLUDE_FROM_ALL)
+endif()
 install(TARGETS printer-emulator RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        COMPONENT devtools EXCLUDE_FROM_ALL)
+        COMPONENT devtools ${PS_DEVTOOLS_EXCLUDE})
 install(TARGETS vusb RUNTIME DESTINATION lib/cups/backend
-        COMPONENT devtools EXCLUDE_FROM_ALL)
+        COMPONENT devtools ${PS_DEVTOOLS_EXCLUDE})
+install(FILES ${PS_MAN_OUT}/printer-emulator.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        COMPONENT devtools ${PS_DEVTOOLS_EXCLUDE})

@@ -43,7 +43,7 @@ namespace {
 QString FittingName(const QString &printerName)
 {
     QString name = printerName.left(kMaxPrinterNameChars);
-    if (!name.isEmpty() && name.back().isHighSurrogate())
+    if (!name.isEmpty() && name.at(name.size() - 1).isHighSurrogate())
         name.chop(1);
     return name;
 }

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace HexString {
 namespace {
 
@@ -45,12 +47,14 @@ QByteArray AnsiBytes(const QString &text)
 QByteArray CompactToBytes(const QString &hex, bool visible, InvalidPair invalid)
 {
     QByteArray digits = AnsiBytes(hex);
-    digits.removeIf([](char c) { return c == ' ' || c == '\t'; });
+    digits.truncate(std::remove_if(digits.begin(), digits.end(),
+                                   [](char c) { return c == ' ' || c == '\t'; })
+                    - digits.begin());
 
     QByteArray bytes;
     bytes.reserve(digits.size() / 2);
     for (qsizetype i = 0; i + 1 < digits.size(); i += 2) {
-        int value = PairValue(digits[i], digits[i + 1]);
+        int value = PairValue(digits.at(i), digits.at(i + 1));
         if (value < 0) {
             if (invalid == InvalidPair::Skip)
                 continue;
@@ -75,7 +79,7 @@ bool StrideToBytes(const QString &hex, QByteArray &bytes)
         const qsizetype pos = 3 * k;
         if (pos + 1 >= text.size())
             return false;
-        const int value = PairValue(text[pos], text[pos + 1]);
+        const int value = PairValue(text.at(pos), text.at(pos + 1));
         if (value < 0)
             return false;
         result.append(char(value));

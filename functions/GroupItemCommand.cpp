@@ -7,6 +7,8 @@
 #include "platform/Trace.h"
 #include "scheme/SchemeOptions2.h"
 
+#include <algorithm>
+
 namespace GroupItems {
 
 namespace {
@@ -56,7 +58,7 @@ QString BuildGroupCommand(const TTagSections &settings, const QVector<TSettingIt
                           const QVector<int> &positions)
 {
     QString text = settings.EnterInstruction + QLatin1Char(' ');
-    const int count = int(qMin(qMin(items.size(), positions.size()), qsizetype(kMaxGroupItems)));
+    const int count = int(std::min<qsizetype>({items.size(), positions.size(), kMaxGroupItems}));
     for (int k = 0; k < count; ++k)
         text += BuildItemCommand(settings, items.at(k), positions.at(k));
     return text + settings.SaveInstruction;

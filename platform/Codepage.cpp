@@ -1,6 +1,5 @@
 #include "platform/Codepage.h"
 
-#include <QStringDecoder>
 
 #include <QtEndian>
 
@@ -233,8 +232,11 @@ QString DecodeText(const QByteArray &bytes)
         // Only the first mark is the byte-order mark; a second one is text
         // (QString::fromUtf8 would drop it too, so reading and rewriting
         // the file would not see the same text).
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        return utf8.decode(QByteArrayView(bytes).sliced(3));
+        const QByteArray body = bytes.mid(3);
+        QString text = QString::fromUtf8(body);
+        if (body.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xFEFF)))
+            text.prepend(QChar(0xFEFF));
+        return text;
     }
     return DecodeAnsi(bytes);
 }

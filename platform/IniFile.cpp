@@ -109,7 +109,7 @@ struct TIniFile::Impl
 
     void Load(const QByteArray &bytes);
     void Index(QString text);
-    QStringView View(TSpan span) const { return QStringView(Text).sliced(span.Start, span.Length); }
+    QStringView View(TSpan span) const { return QStringView(Text).mid(span.Start, span.Length); }
     TSpan SpanOf(QStringView part) const { return {qsizetype(part.data() - Text.constData()), part.size()}; }
     qsizetype FindSectionIndex(QStringView name, size_t hash) const;
     qsizetype FindEntryIndex(qsizetype section, QStringView key, size_t hash) const;

@@ -15,7 +15,7 @@ QStringView CapValue(QStringView value)
 {
     if (value.size() <= kMaxValueLength)
         return value;
-    value = value.first(kMaxValueLength);
+    value = value.left(kMaxValueLength);
     if (value.back().isHighSurrogate())
         value.chop(1);
     return value;
@@ -24,10 +24,10 @@ QStringView CapValue(QStringView value)
 QString LineEnd(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
+        if (text.at(i) == u'\n')
             return QStringLiteral("\n");
-        if (text[i] == u'\r')
-            return i + 1 < text.size() && text[i + 1] == u'\n' ? QStringLiteral("\r\n")
+        if (text.at(i) == u'\r')
+            return i + 1 < text.size() && text.at(i + 1) == u'\n' ? QStringLiteral("\r\n")
                                                               : QStringLiteral("\r");
     }
     return QStringLiteral("\r\n");
@@ -39,7 +39,7 @@ QByteArray Utf16LeBytes(const QString &text)
     bytes.resize(2 + text.size() * 2);
     uchar *dst = reinterpret_cast<uchar *>(bytes.data()) + 2;
     for (qsizetype i = 0; i < text.size(); ++i)
-        qToLittleEndian<quint16>(text[i].unicode(), dst + 2 * i);
+        qToLittleEndian<quint16>(text.at(i).unicode(), dst + 2 * i);
     return bytes;
 }
 
@@ -77,11 +77,11 @@ QStringView TrimBlanks(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
-    while (begin < end && IsBlank(text[begin].unicode()))
+    while (begin < end && IsBlank(text.at(begin).unicode()))
         ++begin;
-    while (end > begin && IsBlank(text[end - 1].unicode()))
+    while (end > begin && IsBlank(text.at(end - 1).unicode()))
         --end;
-    return text.sliced(begin, end - begin);
+    return text.mid(begin, end - begin);
 }
 
 QString FoldName(QStringView name) { return TrimBlanks(name).toString().toCaseFolded(); }
@@ -90,7 +90,7 @@ TLine ParseLine(QStringView line)
 {
     const qsizetype nul = line.indexOf(QChar(0));
     if (nul >= 0)
-        line = line.first(nul);
+        line = line.left(nul);
     line = TrimBlanks(line);
     TLine result;
     if (line.isEmpty() || line.front() == u';')
@@ -98,17 +98,17 @@ TLine ParseLine(QStringView line)
     if (line.front() == u'[') {
         const qsizetype close = line.indexOf(u']', 1);
         result.Kind = TLineKind::Section;
-        result.Name = TrimBlanks(close < 0 ? line.sliced(1) : line.sliced(1, close - 1));
+        result.Name = TrimBlanks(close < 0 ? line.mid(1) : line.mid(1, close - 1));
         return result;
     }
     const qsizetype equals = line.indexOf(u'=');
     if (equals <= 0)
         return result;
-    result.Name = TrimBlanks(line.first(equals));
+    result.Name = TrimBlanks(line.left(equals));
     if (result.Name.isEmpty())
         return result;
     result.Kind = TLineKind::Entry;
-    result.Value = CapValue(TrimBlanks(line.sliced(equals + 1)));
+    result.Value = CapValue(TrimBlanks(line.mid(equals + 1)));
     return result;
 }
 
@@ -117,9 +117,9 @@ bool ParseInteger(QStringView text, int &value)
     qsizetype i = 0;
     const qsizetype size = text.size();
     bool negative = false;
-    if (i < size && (text[i] == u'+' || text[i] == u'-'))
-        negative = text[i++] == u'-';
-    const bool hex = i + 1 < size && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X');
+    if (i < size && (text.at(i) == u'+' || text.at(i) == u'-'))
+        negative = text.at(i++) == u'-';
+    const bool hex = i + 1 < size && text.at(i) == u'0' && (text.at(i + 1) == u'x' || text.at(i + 1) == u'X');
     if (hex)
         i += 2;
     if (i >= size)
@@ -127,7 +127,7 @@ bool ParseInteger(QStringView text, int &value)
     const quint64 limit = hex ? 0xFFFFFFFFull : (negative ? 2147483648ull : 2147483647ull);
     quint64 magnitude = 0;
     for (; i < size; ++i) {
-        const char16_t c = text[i].unicode();
+        const char16_t c = text.at(i).unicode();
         int digit;
         if (c >= u'0' && c <= u'9')
             digit = c - u'0';

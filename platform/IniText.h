@@ -59,13 +59,13 @@ void ForEachLine(QStringView text, F &&f)
             if (lf < 0)
                 lf = size;
         }
-        const qsizetype cr = text.sliced(start, lf - start).indexOf(u'\r');
+        const qsizetype cr = text.mid(start, lf - start).indexOf(u'\r');
         if (cr < 0) {
-            f(text.sliced(start, lf - start));
+            f(text.mid(start, lf - start));
             start = lf + 1;
             continue;
         }
-        f(text.sliced(start, cr));
+        f(text.mid(start, cr));
         start += cr + 1;
         if (start == lf)   // CR LF
             ++start;

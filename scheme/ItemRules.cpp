@@ -50,7 +50,7 @@ std::optional<QString> KeyValue(const QStringList &entries, const QString &key)
 {
     for (const QString &entry : entries) {
         const qsizetype eq = entry.indexOf(QLatin1Char('='));
-        if (eq >= 0 && QStringView(entry).first(eq).compare(key, Qt::CaseInsensitive) == 0)
+        if (eq >= 0 && QStringView(entry).left(eq).compare(key, Qt::CaseInsensitive) == 0)
             return entry.mid(eq + 1);
     }
     return std::nullopt;

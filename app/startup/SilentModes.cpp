@@ -48,10 +48,15 @@ void ReportMessageBoxesWithoutDisplay()
 // about window, made by AboutWindow() on first use): a widget loads the
 // font set-up, and Qt's font database, once made, reads the whole font
 // configuration again when the application ends, some 30 ms.
+// The export lives in the work folder, which the session may clear at
+// logout: the path written goes to standard output for the caller to take.
 void RunExportMode(TStartup &startup)
 {
-    if (g_SchemeOptions)
-        startup.SetJobDone(g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport));
+    if (g_SchemeOptions && g_SchemeOptions->CreatePrinterValuesIni_ForPage(PageCode::BaseExport)) {
+        startup.SetJobDone(true);
+        std::printf("%s\n", qUtf8Printable(g_strPrinterFileBase));
+        std::fflush(stdout);
+    }
     startup.RequestTermination();
 }
 

@@ -1,18 +1,25 @@
 // printer-settings: start-up and run modes.
 
 #include "app/startup/ChooserMode.h"
+#include "app/startup/CommandLine.h"
 #include "app/startup/ProductionServices.h"
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
+#include "app/startup/VersionReport.h"
 #include "base/AppState.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
 #include "platform/CupsSpooler.h"
+#include "platform/DisplayProbe.h"
 #include "platform/ProcessExit.h"
+#include "platform/SingleInstance.h"
+#include "platform/widgets/InstanceChannel.h"
 #include "platform/widgets/MessageBoxDialog.h"
 #include "platform/widgets/WidgetsAvailable.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/WorkerWaitGuard.h"
+
+#include "ps_version.h"
 
 #include <QApplication>
 
@@ -29,25 +36,60 @@ enum class TPlatform
     None,       // an interactive mode without a display
 };
 
-// The silent modes run from scripts and services too. Where nobody can see
-// a window (no display, or Qt's offscreen platform) their boxes go to
-// standard error, so they run on a plain QCoreApplication: no platform
-// plugin, style or fonts are loaded. The interactive modes need a display
-// and say clearly when there is none.
-TPlatform ChoosePlatform(int argc, char **argv)
+constexpr int kUsageError = 2;
+
+QStringList RawArguments(int argc, char **argv)
 {
-    const uint8_t mode = argc > 2 ? uint8_t(ArgumentToInt(QString::fromLocal8Bit(argv[2])) & 0xFF) : 100;
-    const bool silent = argc > 1 && IsSilentRunMode(mode);
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool display = !platform.isEmpty() || qEnvironmentVariableIsSet("DISPLAY")
-                         || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
-    if (silent && (!display || platform.startsWith("offscreen")))
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return arguments;
+}
+
+// The silent modes run from scripts and services too. Where nobody can see
+// a window (no display, one that does not answer, or Qt's offscreen
+// platform) their boxes go to standard error, so they run on a plain
+// QCoreApplication: no platform plugin, style or fonts are loaded. The
+// interactive modes need a display and say clearly when there is none.
+TPlatform ChoosePlatform(bool silent, DisplayProbe::TDisplay display)
+{
+    if (silent && (display != DisplayProbe::TDisplay::Reachable
+                   || qgetenv("QT_QPA_PLATFORM").startsWith("offscreen")))
         return TPlatform::Headless;
-    if (display)
-        return TPlatform::Windows;
-    std::fprintf(stderr, "printer-settings: no display (DISPLAY or WAYLAND_DISPLAY) to show "
-                         "windows on; run modes 101 and 102 work without one.\n");
-    return TPlatform::None;
+    return display == DisplayProbe::TDisplay::Reachable ? TPlatform::Windows : TPlatform::None;
+}
+
+void SayThereIsNoDisplay(DisplayProbe::TDisplay display)
+{
+    if (display == DisplayProbe::TDisplay::Unreachable)
+        std::fprintf(stderr, "printer-settings: the display (%s) does not answer; run modes 101 "
+                             "and 102 work without one.\n", DisplayProbe::Describe().constData());
+    else
+        std::fprintf(stderr, "printer-settings: no display (DISPLAY or WAYLAND_DISPLAY) to show "
+                             "windows on; run modes 101 and 102 work without one.\n");
+}
+
+// Only one main view runs at a time. A second start that would open one
+// asks the running view to come to the front, says so and ends; no window
+// system is needed for that.
+bool RaisedOtherMainView(const QStringList &arguments)
+{
+    if (!TSingleInstance::AnotherMainViewRuns())
+        return false;
+    const QString queue = arguments.value(0);
+    QString shown;
+    if (!TInstanceChannel::AskToRaise(queue, shown)) {
+        std::fprintf(stderr, "printer-settings: a main view is open already and did not answer; "
+                             "only one runs at a time.\n");
+    } else if (queue.isEmpty() || shown == queue) {
+        std::fprintf(stderr, "printer-settings: the main view of %s is open already: brought it "
+                             "to the front.\n", qUtf8Printable(shown));
+    } else {
+        std::fprintf(stderr, "printer-settings: the main view of %s is open already: brought it "
+                             "to the front; close it to open %s.\n",
+                     qUtf8Printable(shown), qUtf8Printable(queue));
+    }
+    return true;
 }
 
 // A silent run that made no window ends without Qt's teardown: its file is
@@ -64,12 +106,40 @@ int EndRun(int status)
 
 int main(int argc, char **argv)
 {
-    const TPlatform platform = ChoosePlatform(argc, argv);
-    if (platform == TPlatform::None)
+    // --help and --version answer before anything else, display or not.
+    const TCommandLine early = ParseCommandLine(RawArguments(argc, argv));
+    if (early.Action == TCommandLine::TAction::Help) {
+        std::fputs(qUtf8Printable(early.Text), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (early.Action == TCommandLine::TAction::Version)
+        return ReportVersion(argc, argv, early.Arguments.value(0));
+    const bool silent = !early.Arguments.isEmpty() && IsSilentRunMode(uint8_t(RequestedRunMode(early)));
+    if (!silent && early.Action == TCommandLine::TAction::Run && RaisedOtherMainView(early.Arguments))
+        return EXIT_SUCCESS;
+    const DisplayProbe::TDisplay display = DisplayProbe::Probe();
+    const TPlatform platform = ChoosePlatform(silent, display);
+    // Only a QApplication takes Qt's own options (-platform...) out of the
+    // arguments: without one, a mistake found now stays a mistake.
+    if (early.Action == TCommandLine::TAction::Error && platform != TPlatform::Windows) {
+        std::fputs(qUtf8Printable(early.Text), stderr);
+        return kUsageError;
+    }
+    if (platform == TPlatform::None) {
+        SayThereIsNoDisplay(display);
         return EXIT_FAILURE;
+    }
     const std::unique_ptr<QCoreApplication> app =
         platform == TPlatform::Headless ? std::make_unique<QCoreApplication>(argc, argv)
                                         : std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PS_VERSION));
+    // Qt's own options (-platform, -display...) are gone now: what is left
+    // is ours, parsed strictly.
+    const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
+    if (commandLine.Action == TCommandLine::TAction::Error) {
+        std::fputs(qUtf8Printable(commandLine.Text), stderr);
+        return kUsageError;
+    }
     MessageBoxDialog::Install();
     InitializeGlobalStrings();
     DesktopLook::InstallApplicationLook();   // does nothing without a display
@@ -81,7 +151,7 @@ int main(int argc, char **argv)
     const auto status = [&startup] {
         return !IsSilentRunMode(g_byRunMode) || startup.JobDone() ? EXIT_SUCCESS : EXIT_FAILURE;
     };
-    QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments = commandLine.Arguments;
     const bool choose = arguments.isEmpty();   // a display is there (ChoosePlatform)
     if (choose && !ChoosePrinter(arguments))
         return EXIT_SUCCESS;

@@ -1,7 +1,6 @@
 #include "bench/support/BenchData.h"
 
 #include <QSaveFile>
-#include <QStringEncoder>
 
 #include <unistd.h>
 
@@ -69,8 +68,10 @@ void AppendItem(QString &text, const QString &section, int n)
 
 QByteArray Utf16LeWithBom(const QString &text)
 {
-    QStringEncoder encoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom);
-    return encoder.encode(text);
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text)
+        bytes.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return bytes;
 }
 
 } // namespace

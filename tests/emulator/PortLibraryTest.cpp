@@ -9,6 +9,7 @@
 #include <cups/http.h>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <vector>

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <zlib.h>
 
@@ -27,7 +26,7 @@ QString SamplePath(const QString &name)
 QList<TItem> BaseItems(const QString &path)
 {
     const QByteArray bytes = ReadWholeFile(path);
-    const QString text = bytes.startsWith("\xff\xfe") ? QStringDecoder(QStringDecoder::Utf16LE)(bytes.mid(2))
+    const QString text = bytes.startsWith("\xff\xfe") ? QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData() + 2), int(bytes.size() / 2 - 1))
                                                       : QString::fromLatin1(bytes);
     QMap<QString, QMap<QString, QString>> sections;
     QString current;

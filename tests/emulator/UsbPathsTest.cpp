@@ -345,7 +345,7 @@ QString CupsBackendUri(const QString &libusbConfig)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("PS_FAKE_LIBUSB", libusbConfig);
     backend.setProcessEnvironment(env);
-    backend.start("/usr/lib/cups/backend/usb", {});
+    backend.start(QStringLiteral("/usr/lib/cups/backend/usb"), QStringList());
     if (!backend.waitForFinished(20000))
         return "(backend did not finish)";
     const QRegularExpression direct("^direct (usb://\\S+) ", QRegularExpression::MultilineOption);

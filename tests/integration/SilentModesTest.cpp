@@ -131,7 +131,7 @@ TEST_F(SilentModes, ExportWithoutDisplayLoadsNoPlatformPlugin)
         EXPECT_EQ(program.exitCode(), 0);
         EXPECT_TRUE(QFileInfo::exists(m_Queues.WorkFolder() + queue));
         const QString loaderLog = QString::fromLocal8Bit(program.readAllStandardError());
-        ASSERT_TRUE(loaderLog.contains("libQt6Core.so"))
+        ASSERT_TRUE(loaderLog.contains(QStringLiteral("libQt%1Core.so").arg(QT_VERSION_MAJOR)))
             << "no loader report: " << qPrintable(loaderLog.left(400));
         EXPECT_FALSE(loaderLog.contains("plugins/platforms/")) << "a platform plugin was loaded";
     }

@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +31,8 @@ inline QString WriteScheme(const QString &path, const std::function<void(QString
     QFile source(testsupport::sourcePath(QStringLiteral("resources/drivers/3/RV-218_Settings.Dat")));
     if (!source.open(QIODevice::ReadOnly))
         return QString();
-    QStringDecoder decode(QStringDecoder::Utf16LE);
-    QString text = decode(source.readAll().mid(2));
+    const QByteArray bytes = source.readAll().mid(2);
+    QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()), int(bytes.size() / 2));
     edit(text);
     QFile target(path);
     if (!target.open(QIODevice::WriteOnly))

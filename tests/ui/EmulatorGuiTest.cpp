@@ -17,6 +17,7 @@
 
 #include <QButtonGroup>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
@@ -147,10 +148,61 @@ TEST_F(EmulatorGuiTest, SecondStartEndsWhileAMainViewIsOpen)
     EXPECT_TRUE(second.waitForFinished(10000));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()),
+              QStringLiteral("printer-settings: the main view of %1 is open already: brought it to "
+                             "the front.\n").arg(m_Queue));
     EXPECT_EQ(first.state(), QProcess::Running);
 
     first.terminate();
     first.waitForFinished(5000);
+}
+
+// The second start reaches the running main view over the single-instance
+// channel: the view comes back from the task bar, for its own queue or
+// another one (only one main view runs at a time), and no second window
+// system connection is needed for it.
+TEST_F(EmulatorGuiTest, SecondStartBringsTheOpenMainViewToTheFront)
+{
+    START_OR_SKIP();
+    g_byPage = 100;
+    TfrmMainView2 view;
+    ASSERT_FALSE(view.CreateFailed());
+    view.show();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    const struct
+    {
+        QString Queue;
+        QString Said;
+    } cases[] = {
+        {m_Queue, QStringLiteral("the main view of %1 is open already: brought it to the front.\n")
+                      .arg(m_Queue)},
+        {QStringLiteral("other-queue"),
+         QStringLiteral("the main view of %1 is open already: brought it to the front; close it "
+                        "to open other-queue.\n").arg(m_Queue)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(qPrintable(c.Queue));
+        view.showMinimized();
+        ASSERT_TRUE(view.isMinimized());
+        QProcess second;
+        second.setProcessEnvironment(environment);
+        second.start(testsupport::binPath(QStringLiteral("printer-settings")), {c.Queue});
+        // The view answers from this event loop.
+        QElapsedTimer timer;
+        timer.start();
+        while (second.state() != QProcess::NotRunning && timer.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            second.waitForFinished(20);
+        }
+        ASSERT_EQ(second.state(), QProcess::NotRunning);
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(QString::fromUtf8(second.readAllStandardError()), QStringLiteral("printer-settings: ") + c.Said);
+        EXPECT_FALSE(view.isMinimized());
+    }
 }
 
 // Base item 4 (print speed) asked for under an id the printer does not

@@ -25,7 +25,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
+#include "platform/widgets/InstanceChannel.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/AboutBox.h"
 #include "ui/main/AccessTexts.h"
@@ -18,8 +19,8 @@
 #include "ui/main/ScreenFit.h"
 #include "ui/main/SetItem.h"
 
+#include <QApplication>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -49,12 +50,30 @@ QString SlotName(const char *pattern, int number)
 TfrmMainView2::TfrmMainView2(QWidget *parent, TStart start)
     : QWidget(parent, Qt::Window), m_bBoxOwnerOnly(start == TStart::BoxOwnerOnly)
 {
-    // A second start of the program sees this lock and ends at once.
+    // A second start of the program sees this lock, asks this view over
+    // the channel to come to the front, and ends.
     m_SingleInstance = std::make_unique<TSingleInstance>();
-    m_SingleInstance->Acquire();
+    if (m_SingleInstance->Acquire() && !m_bBoxOwnerOnly) {
+        auto *channel = new TInstanceChannel([this](const QString &) { return RaiseForSecondStart(); }, this);
+        channel->Listen();
+    }
     CreateControls();
     if (!m_bBoxOwnerOnly)
         FormCreate();
+}
+
+QString TfrmMainView2::RaiseForSecondStart()
+{
+    // While a dialog is open the view hides: the dialog is what the user
+    // works in.
+    QWidget *front = QApplication::activeModalWidget();
+    if (!front)
+        front = this;
+    if (front->isMinimized())
+        front->showNormal();
+    front->raise();
+    front->activateWindow();
+    return g_strPrinterName;
 }
 
 TfrmMainView2::~TfrmMainView2()

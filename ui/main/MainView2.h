@@ -102,6 +102,10 @@ private:
     // Arrow keys among the item buttons and the page switch.
     bool MoveFocusByArrow(QWidget *from, int key);
 
+    // A second start of the program asked for the front: the view, or the
+    // dialog it opened. Returns the queue shown.
+    QString RaiseForSecondStart();
+
     // Item dialogs (MainView2Dispatch.cpp).
     void OpenItemDialog(const TSettingItem &item);
 

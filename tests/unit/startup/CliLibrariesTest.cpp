@@ -20,10 +20,14 @@ TEST(CliLibraries, MessageCommandLoadsNoWindowSystemAndNoSpooler)
     ASSERT_TRUE(process.waitForFinished(30000));
     ASSERT_EQ(process.exitCode(), 0);
     const QString loaderLog = QString::fromLocal8Bit(process.readAllStandardError());
-    ASSERT_TRUE(loaderLog.contains("libQt6Core.so"))
+    const auto qtLibrary = [](const char *module) {
+        return QStringLiteral("libQt%1%2.so").arg(QT_VERSION_MAJOR).arg(QLatin1String(module));
+    };
+    ASSERT_TRUE(loaderLog.contains(qtLibrary("Core")))
         << "no loader report: " << qPrintable(loaderLog.left(400));
-    for (const char *library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6DBus.so", "libcups.so"})
-        EXPECT_FALSE(loaderLog.contains(QLatin1String(library))) << library;
+    for (const QString &library : {qtLibrary("Gui"), qtLibrary("Widgets"), qtLibrary("DBus"),
+                                   QStringLiteral("libcups.so")})
+        EXPECT_FALSE(loaderLog.contains(library)) << qPrintable(library);
 }
 
 } // namespace
