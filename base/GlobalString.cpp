@@ -1,5 +1,6 @@
 #include "base/GlobalString.h"
 
+#include "base/ProgramTexts.h"
 #include "platform/Codepage.h"
 #include "platform/IniFile.h"
 #include "platform/Trace.h"
@@ -24,6 +25,11 @@ QString Suffix(TProgramLanguage language) { return u'.' + Locale::LanguageCode(l
 } // namespace
 
 TGlobalString g_GlobalString = DefaultGlobalStrings();
+
+namespace {
+// Box buttons say what the texts of the boxes tell the user to press.
+[[maybe_unused]] const bool kBoxButtonsInstalled = (MessageBox::SetButtonCaptions(BoxButtonCaption), true);
+} // namespace
 
 const TMessageKey *FindMessageKey(const QString &key)
 {

@@ -30,6 +30,20 @@ TActionResult Ended(TActionStatus status, TActionEnd end)
     return TActionResult{status, end};
 }
 
+// What the user sees while the steps of an action take seconds (the
+// waiting window, or progress lines), from construction to destruction.
+class TProgressShown
+{
+public:
+    explicit TProgressShown(IWaitProgress &progress) : m_Progress(progress) { m_Progress.Begin(); }
+    ~TProgressShown() { m_Progress.End(); }
+    TProgressShown(const TProgressShown &) = delete;
+    TProgressShown &operator=(const TProgressShown &) = delete;
+
+private:
+    IWaitProgress &m_Progress;
+};
+
 } // namespace
 
 QString MaintenanceShortName(const QString &itemName)
@@ -225,23 +239,30 @@ TActionResult TMaintenanceActions::NozzleCheck(const QString &itemName)
 {
     if (!m_Context.pUser->Confirm(g_GlobalString.Holecheck))
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
-    const NozzleCheck::TSteps steps = NozzleCheck::StepsFor(itemName);
+    if (!PrintNozzleCheck(NozzleCheck::StepsFor(itemName)))
+        return SendFailed();
+    Tell(FunctionTexts::NozzleCheckPrinted(), TNotice::Information);
+    return Ended(TActionStatus::Done, TActionEnd::Close);
+}
+
+// The steps of a nozzle check, with the waiting window up over their
+// pauses of several seconds; false when a job or command failed.
+bool TMaintenanceActions::PrintNozzleCheck(const NozzleCheck::TSteps &steps)
+{
+    const TProgressShown shown(m_Context.pUser->Progress());
     if (steps.JobFile) {
         QByteArray job;
         if (!NozzleCheck::ReadJob(m_Context.JobFolder, steps.JobFile, job)
             || !PrintRawJob(m_Context.PrinterName, job))
-            return SendFailed();
+            return false;
         Clock::Sleep(steps.nSleepAfterJobMs);
     }
     if (steps.Command) {
         if (!Send(steps.Command()))
-            return SendFailed();
+            return false;
         Clock::Sleep(steps.nSleepAfterCommandMs);
     }
-    if (steps.bFormFeed && !Send(MaintenanceCommand::FormFeed()))
-        return SendFailed();
-    Tell(FunctionTexts::NozzleCheckPrinted(), TNotice::Information);
-    return Ended(TActionStatus::Done, TActionEnd::Close);
+    return !steps.bFormFeed || Send(MaintenanceCommand::FormFeed());
 }
 
 TActionResult TMaintenanceActions::CleanAfterNozzleCheck()

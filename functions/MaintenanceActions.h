@@ -13,6 +13,7 @@
 
 #include "base/SchemeTypes.h"
 #include "functions/MaintenanceWait.h"
+#include "functions/NozzleCheck.h"
 #include "functions/PrinterReadiness.h"
 
 #include <QString>
@@ -108,6 +109,7 @@ private:
     TWaitResult Wait(TWaitKind kind, const QString &portName, bool bUSBPort);
     TActionResult ChangeResult(const TWaitResult &wait);
     bool HeadSerialForFinal(QString &serial16);
+    bool PrintNozzleCheck(const NozzleCheck::TSteps &steps);
 
     TMaintenanceContext m_Context;
 };

@@ -33,10 +33,11 @@ TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPo
 {
     const TWaitTimes times = TimesOf(kind);
     TWaitResult result;
+    // The waiting window is up over every sleep, the opening one included.
+    progress.Begin();
     if (times.nBeforeWindowMs)
         Clock::Sleep(times.nBeforeWindowMs);
     const uint64_t started = Clock::TickCount();
-    progress.Begin();
     Clock::Sleep(times.nBeforePassesMs);
     while (result.nPasses < kMaintenanceWaitPasses) {
         ++result.nPasses;

@@ -22,6 +22,12 @@ int ValidButtons(int buttons)
     return valid ? valid : Ok;
 }
 
+ButtonCaptions &Captions()
+{
+    static ButtonCaptions captions;   // made on first use: installed from static set-up
+    return captions;
+}
+
 // No screen to show it on: the text goes to standard error.
 int ReportOnStandardError(const Request &request)
 {
@@ -50,6 +56,13 @@ int Show(const Request &request)
 {
     Request checked = request;
     checked.Buttons = ValidButtons(request.Buttons);
+    if (Captions()) {
+        for (Button button : kButtons) {
+            const QString text = checked.Buttons & button ? Captions()(button) : QString();
+            if (!text.isEmpty() && !checked.ButtonTexts.contains(button))
+                checked.ButtonTexts.insert(button, text);
+        }
+    }
     if (g_Interceptor)
         return g_Interceptor(checked);
     if (g_Presenter)
@@ -61,6 +74,8 @@ int Show(const QString &caption, const QString &text, Icon icon, int buttons, QW
 {
     return Show(Request{caption, text, icon, buttons, owner});
 }
+
+void SetButtonCaptions(ButtonCaptions captions) { Captions() = std::move(captions); }
 
 void SetInterceptor(Interceptor interceptor) { g_Interceptor = std::move(interceptor); }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -20,6 +21,10 @@ struct Request
     Icon IconKind = Icon::None;
     int Buttons = Ok;      // OR of Button values
     QWidget *Owner = nullptr;
+    // The caption of each button in the program's language, filled in by
+    // Show() from the installed captions; a button without one keeps the
+    // toolkit's caption.
+    QMap<int, QString> ButtonTexts;
 };
 
 using Interceptor = std::function<int(const Request &)>;
@@ -28,6 +33,11 @@ using Interceptor = std::function<int(const Request &)>;
 int Show(const Request &request);
 int Show(const QString &caption, const QString &text, Icon icon, int buttons = Ok,
          QWidget *owner = nullptr);
+
+// Where box buttons take their captions from (the message table, installed
+// with it); an empty caption keeps the toolkit's.
+using ButtonCaptions = std::function<QString(Button)>;
+void SetButtonCaptions(ButtonCaptions captions);
 
 // Installs (or with an empty function removes) the test interceptor.
 void SetInterceptor(Interceptor interceptor);

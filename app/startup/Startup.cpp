@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
 #include "comm/ReadStatistics.h"
 #include "platform/Locale.h"
 #include "platform/MessageBox.h"
@@ -128,7 +129,7 @@ bool TStartup::ChooseMenuFile()
         return true;
     }
     MessageBox::Show(g_GlobalString.ErrorTitle,
-                     QStringLiteral("当前版本【%1】的菜单没有实现！").arg(version),
+                     ProgramText(TProgramText::MenuVersionUnknown).arg(version),
                      MessageBox::Icon::Error, MessageBox::Ok, AboutWindow());
     return false;
 }

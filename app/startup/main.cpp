@@ -17,6 +17,8 @@
 #include "platform/widgets/MessageBoxDialog.h"
 #include "platform/widgets/WidgetsAvailable.h"
 #include "ui/main/DesktopLook.h"
+#include "ui/main/EndOnSignal.h"
+#include "ui/main/PaintingWait.h"
 #include "ui/main/WorkerWaitGuard.h"
 
 #include "ps_version.h"
@@ -145,6 +147,8 @@ int main(int argc, char **argv)
     DesktopLook::InstallApplicationLook();   // does nothing without a display
     StandInDriver::Install();
     InstallWorkerWaitGuard();
+    InstallPaintingSleep();
+    InstallEndOnSignal();
 
     TStartup startup(ProductionStartupServices());
     // The silent modes end with status 0 only when they did their job.

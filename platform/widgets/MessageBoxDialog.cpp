@@ -94,6 +94,8 @@ int ShowDialog(const Request &request)
         if (!(request.Buttons & ours))
             continue;
         QPushButton *button = box.addButton(qt);
+        if (const QString text = request.ButtonTexts.value(ours); !text.isEmpty())
+            button->setText(text);
         if (!defaultSet)
             box.setDefaultButton(button);
         defaultSet = true;

@@ -8,6 +8,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/integration/CommEmulator.h"
 #include "tests/support/FakeClock.h"
@@ -21,6 +22,7 @@
 #include "ui/functions/VerticalDialog.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/Waiting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTemporaryFile>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,12 +172,11 @@ TEST_F(FunctionDialogs, ClockShowsTheEmulatorsTimeAndSetsIt)
     EXPECT_TRUE(log[1].startsWith("1B 1D 1E 10 1D ") && log[1].endsWith(" 1B 1D 1F 1B 1D 1E 11 01 1B 1D 1F"));
 }
 
-TEST_F(FunctionDialogs, LockSendsEachPressAndKeepsItsCaptions)
+TEST_F(FunctionDialogs, LockSendsEachPress)
 {
     Start("IJ-700", "Ink_Lock");
     TLock dialog;
     dialog.show();
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("屏幕与纸仓锁"));
     dialog.btnMonitorLock->click();
     dialog.btnMonitorLock->click();
     dialog.btnPaperBoxOpen->click();
@@ -258,6 +262,90 @@ TEST_F(FunctionDialogs, NormalSetShowsTheReplyOfOneSend)
     EXPECT_EQ(dialog.lblReturn->text(), "00 00 00 00 ");
     EXPECT_EQ(DesktopLook::WithoutMnemonic(dialog.btnCancel->text()), g_GlobalString.ParametersBtnReturn);
     EXPECT_EQ(Log(), QStringList{"1B 1D 1E 12 07 05 1B 1D 1F"});
+}
+
+// A read that fails is told once, as the read it was (not as a failed set
+// followed by a second box), at show and on Read; AffirmReadDisable keeps
+// it quiet. A set whose read-back fails says the set is not confirmed.
+TEST_F(FunctionDialogs, FailedReadIsToldOnceAsARead)
+{
+    for (const bool affirmReadDisable : {false, true}) {
+        SCOPED_TRACE(affirmReadDisable ? "AffirmReadDisable" : "reads confirmed");
+        const QStringList readFailed =
+            affirmReadDisable ? QStringList() : QStringList{g_GlobalString.PrinterStatusError};
+        Start("IJ-700", "Ink_Dry", {"--fault", "truncate=4"});
+        g_SchemeOptions->SetAffirmReadDisableStatus(affirmReadDisable);
+        {
+            TInkDry dialog;
+            dialog.show();
+            EXPECT_EQ(m_Boxes.Texts(), readFailed);
+            m_Boxes.Clear();
+            dialog.btnRead->click();
+            EXPECT_EQ(m_Boxes.Texts(), readFailed);
+            m_Boxes.Clear();
+        }
+        Start("IJ-700", "Ink_Adjust", {"--fault", "truncate=4"});
+        g_SchemeOptions->SetAffirmReadDisableStatus(affirmReadDisable);
+        {
+            TfrmInkSet dialog;
+            dialog.show();
+            EXPECT_EQ(m_Boxes.Texts(), readFailed);
+            m_Boxes.Clear();
+            dialog.trckbrAdjust->setValue(12);
+            dialog.btnSet->click();
+            EXPECT_EQ(m_Boxes.Texts(), QStringList{affirmReadDisable ? g_GlobalString.SetPrinterSuccessI
+                                                                     : g_GlobalString.SetPrinterCantAffirm});
+            m_Boxes.Clear();
+        }
+        Start("IJ-700", "Ink_Horizontal2", {"--fault", "truncate=4"});
+        g_SchemeOptions->SetAffirmReadDisableStatus(affirmReadDisable);
+        {
+            THorizontal dialog;
+            dialog.show();
+            EXPECT_EQ(m_Boxes.Texts(), readFailed);
+            m_Boxes.Clear();
+        }
+    }
+}
+
+// While a slow read runs the dialog keeps painting (timers fire), clicks
+// on it are dropped rather than queued, and an Escape pressed meanwhile
+// closes the dialog once the read has ended.
+TEST_F(FunctionDialogs, ClicksDuringASlowReadAreDroppedAndEscapeWaitsForItsEnd)
+{
+    Start("IJ-700", "Ink_Dry", {"--fault", "delay=600"});
+    TInkDry dialog;
+    dialog.show();
+    m_Boxes.Clear();
+    const qsizetype before = Log().size();
+    bool ranDuringRead = false;
+    QTimer::singleShot(150, &dialog, [&] {
+        ranDuringRead = TExchangeGuard::IsBusy(&dialog);
+        QTest::mouseClick(dialog.btnRead, Qt::LeftButton);
+        QTest::mouseClick(dialog.btnRead, Qt::LeftButton);
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+    QTest::mouseClick(dialog.btnRead, Qt::LeftButton);
+    EXPECT_TRUE(ranDuringRead);
+    EXPECT_EQ(Log().size(), before + 1);   // one read, the other clicks dropped
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); }, 3000));
+    QTest::qWait(700);
+    EXPECT_EQ(Log().size(), before + 1);   // and not carried out later
+}
+
+// A red box figure above what the printer counts says why it is not shown.
+TEST_F(FunctionDialogs, RedBoxFigureAboveTheRangeSaysWhy)
+{
+    QTemporaryFile state;
+    ASSERT_TRUE(state.open());
+    state.write("pages-red-box=1500000\npages-black-box=7\n");
+    state.close();
+    Start("IJ-930", "Ink_Inquiry", {"--state", state.fileName()});
+    TInquiry dialog;
+    dialog.show();
+    ASSERT_TRUE(dialog.edtRedPage->isVisible());
+    EXPECT_EQ(dialog.edtRedPage->text(), ProgramText(TProgramText::RedPagesNotCounted));
+    EXPECT_EQ(dialog.edtBoxPage->text(), "7");
 }
 
 } // namespace

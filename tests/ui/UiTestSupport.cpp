@@ -48,7 +48,8 @@ int TFakeSpooler::ActiveJobCount(const QString &printerName, int limit)
 
 bool TFakeSpooler::SendRawJob(const QString &, const QString &, const QByteArray &)
 {
-    return false;   // no test here prints
+    ++RawJobs;
+    return AcceptRawJobs;
 }
 
 // --- TScriptedDriver ----------------------------------------------------
@@ -177,6 +178,7 @@ QString ItemList(const QString &header, const QString &pattern, const QList<TIte
                     .arg(item.ParameterCount)
                     .arg(item.RuleType, item.Rule)
                     .arg(item.Default);
+        text += QStringLiteral("Rule.JP=%1\n").arg(item.Rule);   // Japanese runs see it too
         text += QStringLiteral("SubGroup=%1\n").arg(item.SubGroup);
     }
     return text;

@@ -42,6 +42,9 @@ public:
     bool SendRawJob(const QString &, const QString &, const QByteArray &) override;
     QString DriverDirectory() override { return QString(); }
 
+    int RawJobs = 0;              // raw jobs sent
+    bool AcceptRawJobs = false;   // whether the spooler takes them
+
 private:
     struct TPrinter
     {

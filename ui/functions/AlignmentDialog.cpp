@@ -2,10 +2,13 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
 #include "functions/Alignment.h"
 #include "functions/ModelTables.h"
 #include "platform/Trace.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/functions/SliderScale.h"
+#include "ui/main/ButtonFit.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
@@ -20,15 +23,7 @@
 
 using namespace FunctionDialog;
 
-const char *const TfrmInkSet::kScale0To12 =
-    "  0        1        2        3        4         5        6       7        8       9      10     11      12";
-const char *const TfrmInkSet::kScale0To16 =
-    "  0     1      2      3     4     5     6     7     8     9    10    11    12    13    14    15   16";
-
 namespace {
-
-const char kScaleMinus10To10[] =
-    "-10  -9  -8  -7    -6  -5  -4  -3   -2   -1    0   1    2    3    4    5    6   7    8   9   10";
 
 QCheckBox *MakeCheck(QWidget *parent, const char *name, const QString &text, const QRect &place)
 {
@@ -63,15 +58,13 @@ void TfrmInkSet::CreateControls()
     lbl1 = new QLabel(QStringLiteral("参数选项："), this);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     lbl1->setGeometry(8, 8, 200, 16);
-    trckbrAdjust = new QSlider(Qt::Horizontal, this);
-    trckbrAdjust->setObjectName(QStringLiteral("trckbrAdjust"));
-    trckbrAdjust->setGeometry(7, 26, 371, 32);
-    trckbrAdjust->setRange(0, 20);
-    trckbrAdjust->setPageStep(1);
-    trckbrAdjust->setTickPosition(QSlider::TicksBelow);
-    lblAdjust = new QLabel(QString::fromLatin1(kScaleMinus10To10), this);
-    lblAdjust->setObjectName(QStringLiteral("lblAdjust"));
-    lblAdjust->setGeometry(12, 58, 366, 14);
+    // Positions 0 to 20 stand for -10 to 10 until the model says otherwise.
+    const TScaleBar adjust = MakeScaleBar(this, "trckbrAdjust", "lblAdjust", QRect(7, 26, 371, 32), 0, 20,
+                                          [](int position) {
+                                              return QString::number(position - Alignment::kPositionOffset);
+                                          });
+    trckbrAdjust = adjust.Bar;
+    lblAdjust = adjust.Scale;
     chkDraft = MakeCheck(this, "chkDraft", QStringLiteral("经济"), QRect(40, 80, 100, 20));
     chkNormal = MakeCheck(this, "chkNormal", QStringLiteral("标准"), QRect(150, 80, 100, 20));
     chkNormal->setChecked(true);
@@ -123,6 +116,9 @@ void TfrmInkSet::FormCreate()
     btnSet->setText(g_GlobalString.ParametersBtnSet);
     btnClose->setText(g_GlobalString.ParametersBtnReturn);
     btnDefault->setText(g_GlobalString.ParametersBtnDefault);
+    btnResult->setText(g_GlobalString.PrintResult);
+    cbbDPI->setItemText(5, ProgramText(TProgramText::HorizontalFine));
+    cbbDPI->setItemText(6, ProgramText(TProgramText::VerticalFine));
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
 
@@ -154,12 +150,13 @@ void TfrmInkSet::ArrangeForModel()
         chkNormal->hide();
         chkQuality->hide();
         btnResult->show();
-        lblAdjust->setText(QString::fromLatin1(kScale0To12));
+        lblAdjust->SetLabel([](int position) { return QString::number(position); });
         trckbrAdjust->setMaximum(12);
         break;
     case L::Designed:
         break;
     }
+    ButtonFit::FitRow({btnPrn, btnResult, btnSet, btnDefault, btnClose}, 4, width() - 8);
 }
 
 void TfrmInkSet::FormShow()
@@ -185,16 +182,18 @@ void TfrmInkSet::ReadAtShow()
     ReadWithWaiting(this, [this] { return GetCurrentItemValueFromPrinterI(); });
 }
 
+// The query of the current print mode; it runs off the user-interface
+// thread, so it takes what it needs from the dialog now.
+TValueQuery TfrmInkSet::ValueQuery() const
+{
+    return [port = m_USBPort.get(), model = ModelCode(), mode = m_iPrintMode](int &value) {
+        return Alignment::Read(*port, model, mode, value);
+    };
+}
+
 bool TfrmInkSet::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
 {
-    int value = 0;
-    const TFunctionStatus status = Alignment::Read(*m_USBPort, ModelCode(), m_iPrintMode, value);
-    if (status == TFunctionStatus::NotFound)
-        ShowStatus(this, status);
-    if (status != TFunctionStatus::Ok)
-        return false;
-    iPrinterItemValue = value;
-    return true;
+    return QueryValue(this, ValueQuery(), iPrinterItemValue);
 }
 
 bool TfrmInkSet::GetCurrentItemValueFromPrinterI()
@@ -237,13 +236,14 @@ void TfrmInkSet::btnSetClick()
         ShowHint(this, g_GlobalString.SetPrinterFail, MessageBox::Icon::Warning);
         return;
     }
-    const TFunctionStatus status = m_USBPort->Send(command);
+    const TFunctionStatus status =
+        RunExchange(this, TExchangeKind::Work, [&] { return m_USBPort->Send(command); });
     if (status != TFunctionStatus::Ok) {
         ShowSendFailure(this, status);
         close();
         return;
     }
-    if (!GetItemValueFromUSBPrinterI(m_iPrinterItemValue) && !Settings().AffirmReadDisable)
+    if (!ConfirmSet(this, ValueQuery(), m_iPrinterItemValue))
         return;
     trckbrAdjust->setValue(Alignment::PositionOfValue(ModelCode(), m_iPrinterItemValue));
     btnClose->setText(g_GlobalString.ParametersBtnReturn);
@@ -290,7 +290,6 @@ void TfrmInkSet::chkQualityClick()
 void TfrmInkSet::cbbDPIChange(int index)
 {
     const bool wide = index == 4 || index == 5;
-    lblAdjust->setText(QString::fromLatin1(wide ? kScale0To16 : kScale0To12));
     trckbrAdjust->setMaximum(wide ? 16 : 12);
     m_iPrintMode = Alignment::PrintModeOfListEntry(index, m_iPrintMode);
 }

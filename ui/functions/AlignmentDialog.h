@@ -5,8 +5,11 @@
 // chooses the mode from a list of resolutions and can print a result
 // pattern.
 
+#include "functions/FunctionExchange.h"
+
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -16,6 +19,8 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class TFunctionExchange;
+
+class TSliderScale;
 
 class TfrmInkSet : public QDialog
 {
@@ -27,7 +32,7 @@ public:
 
     QLabel *lbl1 = nullptr;
     QSlider *trckbrAdjust = nullptr;
-    QLabel *lblAdjust = nullptr;
+    TSliderScale *lblAdjust = nullptr;
     QCheckBox *chkDraft = nullptr;
     QCheckBox *chkNormal = nullptr;
     QCheckBox *chkQuality = nullptr;
@@ -46,8 +51,6 @@ public:
     bool GetItemValueFromUSBPrinterI(int &iPrinterItemValue);
     bool GetCurrentItemValueFromPrinterI();
 
-    static const char *const kScale0To12;
-    static const char *const kScale0To16;
 
 public slots:
     void btnPrnClick();
@@ -72,6 +75,7 @@ private:
     void ChooseMode(QCheckBox *ticked, int printMode);
     void ReadAtShow();
     void PrintPattern(const QByteArray &command);
+    std::function<TFunctionStatus(int &)> ValueQuery() const;
     QString ModelCode() const;
 
     int m_iPrintMode = 2;

@@ -2,6 +2,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
 #include "platform/Clock.h"
 #include "ui/functions/FunctionDialog.h"
 #include "ui/main/DesktopLook.h"
@@ -184,11 +185,17 @@ void TInquiry::ShowFigure(TKind kind, QLineEdit *box)
     TExchangeGuard guard(this);
     box->clear();
     const TTagSections settings = Settings();
-    const TFunctionStatus status = Counters::Read(*m_USBPort, settings, kind, m_iPrinterItemValue);
+    uint32_t value = m_iPrinterItemValue;
+    const TFunctionStatus status = RunExchange(
+        this, TExchangeKind::Read, [&] { return Counters::Read(*m_USBPort, settings, kind, value); });
+    m_iPrinterItemValue = value;
     ShowStatus(this, status == TFunctionStatus::ReadFailed ? TFunctionStatus::Ok : status);
     if (status != TFunctionStatus::Ok && !(status == TFunctionStatus::ReadFailed && settings.AffirmReadDisable))
         return;
-    box->setText(Counters::FigureText(kind, m_iPrinterItemValue).value_or(QString()));
+    // A red box figure above the printer's range is no count it keeps: the
+    // box says so rather than staying empty.
+    box->setText(Counters::FigureText(kind, m_iPrinterItemValue)
+                     .value_or(ProgramText(TProgramText::RedPagesNotCounted)));
 }
 
 void TInquiry::btnInkClick()

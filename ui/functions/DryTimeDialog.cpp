@@ -5,6 +5,8 @@
 #include "functions/DryTime.h"
 #include "platform/Trace.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/functions/SliderScale.h"
+#include "ui/main/ButtonFit.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
@@ -46,15 +48,13 @@ void TInkDry::CreateControls()
     lblTitle = new QLabel(QStringLiteral("墨水晾干等待时间"), pnlDry);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(8, 95, 241, 16);
-    trckbrTime = new QSlider(Qt::Horizontal, pnlDry);
-    trckbrTime->setObjectName(QStringLiteral("trckbrTime"));
-    trckbrTime->setGeometry(0, 114, 249, 26);
-    trckbrTime->setRange(0, DryTime::kMaxPosition);
-    trckbrTime->setPageStep(1);
-    trckbrTime->setTickPosition(QSlider::TicksBelow);
-    lblTime = new QLabel(QStringLiteral("0s               0.5s             1s              1.5s              2s"), pnlDry);
-    lblTime->setObjectName(QStringLiteral("lblTime"));
-    lblTime->setGeometry(6, 146, 243, 14);
+    // Half a second per step.
+    const TScaleBar time = MakeScaleBar(pnlDry, "trckbrTime", "lblTime", QRect(0, 114, 249, 30), 0,
+                                        DryTime::kMaxPosition, [](int position) {
+                                            return QString::number(position * 0.5) + QLatin1Char('s');
+                                        });
+    trckbrTime = time.Bar;
+    lblTime = time.Scale;
     btnSet = MakeButton(pnlDry, "btnSet", QStringLiteral("设置"), QRect(8, 165, 75, 25));
     btnRead = MakeButton(pnlDry, "btnRead", QStringLiteral("读取"), QRect(91, 165, 75, 25));
     btnReturn = MakeButton(pnlDry, "btnReturn", QStringLiteral("返回"), QRect(172, 165, 75, 25));
@@ -71,6 +71,7 @@ void TInkDry::FormCreate()
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);
     btnSet->setText(g_GlobalString.ParametersBtnSet);
     btnRead->setText(g_GlobalString.ReadData);
+    ButtonFit::FitRow({btnSet, btnRead, btnReturn}, 8, width() - 8);
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
 
@@ -98,13 +99,9 @@ void TInkDry::FormShow()
 
 bool TInkDry::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
 {
-    int position = 0;
-    const TFunctionStatus status = DryTime::Read(*m_USBPort, Settings().SettingCommand, position);
-    ShowStatus(this, status);
-    if (status != TFunctionStatus::Ok)
-        return false;
-    iPrinterItemValue = position;
-    return true;
+    const QString model = Settings().SettingCommand;
+    return QueryValue(
+        this, [&](int &position) { return DryTime::Read(*m_USBPort, model, position); }, iPrinterItemValue);
 }
 
 bool TInkDry::GetCurrentItemValueFromPrinterI()
@@ -118,8 +115,11 @@ bool TInkDry::GetCurrentItemValueFromPrinterI()
 void TInkDry::btnSetClick()
 {
     TExchangeGuard guard(this);
-    const TFunctionStatus status =
-        DryTime::Write(*m_USBPort, Settings().SettingCommand, trckbrTime->value());
+    const QString model = Settings().SettingCommand;
+    const int position = trckbrTime->value();
+    const TFunctionStatus status = RunExchange(this, TExchangeKind::Work, [&] {
+        return DryTime::Write(*m_USBPort, model, position);
+    });
     if (status == TFunctionStatus::Ok)
         ShowHint(this, g_GlobalString.InkFinish, MessageBox::Icon::Information);
     else

@@ -13,6 +13,7 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class TFunctionExchange;
+class TSliderScale;
 
 class TInkDry : public QDialog
 {
@@ -27,7 +28,7 @@ public:
     QLabel *lblInfo = nullptr;
     QLabel *lblTitle = nullptr;
     QSlider *trckbrTime = nullptr;
-    QLabel *lblTime = nullptr;
+    TSliderScale *lblTime = nullptr;
     QPushButton *btnSet = nullptr;
     QPushButton *btnRead = nullptr;
     QPushButton *btnReturn = nullptr;

@@ -14,7 +14,9 @@
 #include <functional>
 
 class QPushButton;
+class QSlider;
 class QWidget;
+class TSliderScale;
 
 namespace FunctionDialog {
 
@@ -33,6 +35,21 @@ void ShowHint(QWidget *owner, const QString &text, MessageBox::Icon icon);
 // painting meanwhile). Returns what `read` returned.
 bool ReadWithWaiting(QWidget *owner, const std::function<bool()> &read);
 
+// Runs one exchange of the function layer on a worker thread: the dialog
+// keeps painting, takes no input (repeated clicks are dropped, a close is
+// carried out afterwards), and a waiting window saying that the printer is
+// being read or is working appears when the exchange takes longer than a
+// moment. `exchange` must not touch widgets or show boxes.
+enum class TExchangeKind { Read, Work };
+TFunctionStatus RunExchange(QWidget *owner, TExchangeKind kind,
+                            const std::function<TFunctionStatus()> &exchange);
+
+// After a failed read: a missing or busy printer with its own message
+// (caption HintTitle, error icon); any other failure as the read that
+// failed (ErrorTitle / PrinterStatusError, warning icon), unless the scheme
+// sets AffirmReadDisable. One box in every case.
+void ShowReadFailure(QWidget *owner, TFunctionStatus status);
+
 // How a dialog tells that its printer's port cannot be found.
 enum class TNotFoundBox
 {
@@ -41,12 +58,38 @@ enum class TNotFoundBox
 };
 
 // Reads the current item's value: the port must be found (else
-// PrinterNotFound, told as `notFound` says), then `read` fills `value` and
-// `show` puts it on the dialog. A failed read is told with
-// PrinterStatusError unless the scheme sets AffirmReadDisable.
+// PrinterNotFound, told as `notFound` says), then `read` fills `value`
+// (telling its own failure, ShowReadFailure) and `show` puts it on the
+// dialog.
 bool ReadCurrentValue(QWidget *owner, const TFunctionExchange &exchange, TNotFoundBox notFound,
                       const std::function<bool(int &)> &read, int &value,
                       const std::function<void(int)> &show);
+
+// After a set whose confirming read failed: the value was sent but is not
+// confirmed (SetPrinterCantAffirm, warning icon).
+void ShowUnconfirmedSet(QWidget *owner);
+
+// A query of the function layer that reads one value.
+using TValueQuery = std::function<TFunctionStatus(int &value)>;
+
+// One value query (RunExchange); a failure is told (ShowReadFailure).
+// `value` changes only when the query went through.
+bool QueryValue(QWidget *owner, const TValueQuery &query, int &value);
+
+// The read-back after a set: true when the set counts as confirmed (the
+// value was read into `value`, or the scheme sets AffirmReadDisable); an
+// unconfirmed set is told (ShowUnconfirmedSet).
+bool ConfirmSet(QWidget *owner, const TValueQuery &query, int &value);
+
+// A track bar with its scale under it (SliderScale.h), page size 1, ticks
+// below: the slider dialogs' value control.
+struct TScaleBar
+{
+    QSlider *Bar = nullptr;
+    TSliderScale *Scale = nullptr;
+};
+TScaleBar MakeScaleBar(QWidget *parent, const char *barName, const char *scaleName, const QRect &place,
+                       int minimum, int maximum, std::function<QString(int)> label);
 
 // The test pattern of an adjustment: busy check, the question Adjust
 // (OK / Cancel), then the command; a failure is told with SetPrinterFail

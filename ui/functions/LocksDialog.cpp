@@ -2,7 +2,9 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/ButtonFit.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
@@ -38,16 +40,31 @@ void TLock::CreateControls()
     connect(btnBack, &QPushButton::clicked, this, &TLock::btnBackClick);
 }
 
-// Only the port object: the designed captions stay.
+// The designed captions are Chinese only: every caption is given in the
+// program's language.
 void TLock::FormCreate()
 {
+    setWindowTitle(ProgramText(TProgramText::LockCaption));
+    btnMonitorLock->setText(ProgramText(TProgramText::ScreenUnlock));
+    btnPaperLock->setText(ProgramText(TProgramText::PaperUnlock));
+    btnPaperBoxOpen->setText(ProgramText(TProgramText::PaperLock));
+    btnBack->setText(g_GlobalString.ParametersBtnReturn);
+    ButtonFit::Fit(btnMonitorLock);
+    ButtonFit::FitRow({btnMonitorLock, btnPaperLock}, 16, width() - 8);
+    ButtonFit::Fit(btnPaperBoxOpen);
+    btnPaperBoxOpen->move(btnPaperLock->x(), btnPaperBoxOpen->y());
+    const int column = qMax(btnPaperLock->width(), btnPaperBoxOpen->width());
+    btnPaperLock->resize(column, btnPaperLock->height());
+    btnPaperBoxOpen->resize(column, btnPaperBoxOpen->height());
+    ButtonFit::Fit(btnBack, true);
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
 
 void TLock::SendLockCommand(Locks::TLockCommand command)
 {
     TExchangeGuard guard(this);
-    const TFunctionStatus status = Locks::Send(*m_USBPort, command);
+    const TFunctionStatus status =
+        RunExchange(this, TExchangeKind::Work, [&] { return Locks::Send(*m_USBPort, command); });
     if (status == TFunctionStatus::Ok)
         ShowHint(this, g_GlobalString.InkFinish, MessageBox::Icon::Information);
     else

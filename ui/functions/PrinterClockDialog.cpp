@@ -2,8 +2,10 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
 #include "functions/PrinterClock.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/main/ButtonFit.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/LinkLabel.h"
@@ -106,6 +108,10 @@ void TTime::FormCreate()
     btnSetDate->setText(g_GlobalString.btnInkSetTimer);
     btnGetDate->setText(g_GlobalString.btnInkGetTimer);
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);
+    grp1->setTitle(g_GlobalString.ParametersNoteTitle);
+    ButtonFit::FitRow({btnSetDate, btnGetDate}, 8, width() - 8);
+    ButtonFit::Fit(btnReturn, true);
+    lblInfo->setText(ProgramText(TProgramText::ClockNote));
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
 
@@ -119,7 +125,8 @@ void TTime::showEvent(QShowEvent *event)
 bool TTime::GetItemValueFromUSBPrinterI(int &)
 {
     QDateTime clock;
-    const TFunctionStatus status = PrinterClock::Read(*m_USBPort, clock);
+    const TFunctionStatus status =
+        RunExchange(this, TExchangeKind::Read, [&] { return PrinterClock::Read(*m_USBPort, clock); });
     if (status == TFunctionStatus::NotFound || status == TFunctionStatus::Busy)
         ShowStatus(this, status);
     if (status != TFunctionStatus::Ok)
@@ -138,8 +145,9 @@ void TTime::btnGetDateClick()
 void TTime::btnSetDateClick()
 {
     TExchangeGuard guard(this);
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
     const TFunctionStatus status =
-        PrinterClock::Write(*m_USBPort, QDateTime::currentSecsSinceEpoch());
+        RunExchange(this, TExchangeKind::Work, [&] { return PrinterClock::Write(*m_USBPort, now); });
     if (status == TFunctionStatus::Ok)
         ShowHint(this, g_GlobalString.mSetTime, MessageBox::Icon::Information);
     else

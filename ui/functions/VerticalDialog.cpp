@@ -5,6 +5,8 @@
 #include "comm/PortNames.h"
 #include "platform/Trace.h"
 #include "ui/functions/FunctionDialog.h"
+#include "ui/functions/SliderScale.h"
+#include "ui/main/ButtonFit.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 
@@ -19,22 +21,23 @@ using namespace FunctionDialog;
 
 namespace {
 
+// A group box holding the track bar of one scale and its labels: the fine
+// scale numbers its positions, the coarse one counts them in three digits.
 QGroupBox *MakeScaleBox(QWidget *parent, const char *name, const char *barName, const char *labelName,
-                        Vertical::TScale scale, const char *scaleText, QSlider *&bar, QLabel *&label)
+                        Vertical::TScale scale, QSlider *&bar, TSliderScale *&label)
 {
     auto *box = new QGroupBox(parent);
     box->setObjectName(QString::fromLatin1(name));
     box->resize(302, 70);
-    bar = new QSlider(Qt::Horizontal, box);
-    bar->setObjectName(QString::fromLatin1(barName));
-    bar->setGeometry(6, 12, 290, 30);
     const Vertical::TScaleRange range = Vertical::Range(scale);
-    bar->setRange(range.Minimum, range.Maximum);
-    bar->setPageStep(1);
-    bar->setTickPosition(QSlider::TicksBelow);
-    label = new QLabel(QString::fromUtf8(scaleText), box);
-    label->setObjectName(QString::fromLatin1(labelName));
-    label->setGeometry(10, 44, 290, 16);
+    const int digits = scale == Vertical::TScale::Fine ? 1 : 3;
+    const TScaleBar scaleBar = MakeScaleBar(box, barName, labelName, QRect(6, 12, 290, 30), range.Minimum,
+                                            range.Maximum, [digits](int position) {
+                                                return QStringLiteral("%1").arg(position, digits, 10,
+                                                                                QLatin1Char('0'));
+                                            });
+    bar = scaleBar.Bar;
+    label = scaleBar.Scale;
     return box;
 }
 
@@ -63,10 +66,8 @@ void THorizontal::CreateControls()
     lblpValue->setObjectName(QStringLiteral("lblpValue"));
     lblpValue->setGeometry(16, 8, 300, 16);
     grpType1 = MakeScaleBox(this, "grpType1", "trckbrpValue", "lblValue", Vertical::TScale::Fine,
-                            "-5      -4     -3       -2       -1        0       1         2        3        4",
                             trckbrpValue, lblValue);
     grpType2 = MakeScaleBox(this, "grpType2", "trckbrpValue2", "lblValue2", Vertical::TScale::Coarse,
-                            "001  002  003  004  005  006  007  008  009  010  011  012",
                             trckbrpValue2, lblValue2);
     grpInfo = new QGroupBox(QStringLiteral("说明"), this);
     grpInfo->setObjectName(QStringLiteral("grpInfo"));
@@ -95,6 +96,7 @@ void THorizontal::FormCreate()
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);
     lblpValue->setText(g_GlobalString.ParametersTitle);
     grpInfo->setTitle(g_GlobalString.ParametersNoteTitle);
+    ButtonFit::FitRow({btnPrn, btnSet, btnReturn}, 8, width() - 8);
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
     m_Scale = Vertical::ScaleOfItem(CurrentItem().Name);
     QGroupBox *used = m_Scale == Vertical::TScale::Fine ? grpType1 : grpType2;
@@ -126,16 +128,14 @@ void THorizontal::FormShow()
         ReadWithWaiting(this, [this] { return GetCurrentItemValueFromPrinterI(); });
 }
 
+TValueQuery THorizontal::ValueQuery() const
+{
+    return [port = m_USBPort.get(), scale = m_Scale](int &value) { return Vertical::Read(*port, scale, value); };
+}
+
 bool THorizontal::GetItemValueFromUSBPrinterI(int &iPrinterItemValue)
 {
-    int value = 0;
-    const TFunctionStatus status = Vertical::Read(*m_USBPort, m_Scale, value);
-    if (status == TFunctionStatus::NotFound)
-        ShowStatus(this, status);
-    if (status != TFunctionStatus::Ok)
-        return false;
-    iPrinterItemValue = value;
-    return true;
+    return QueryValue(this, ValueQuery(), iPrinterItemValue);
 }
 
 bool THorizontal::GetCurrentItemValueFromPrinterI()
@@ -158,15 +158,16 @@ void THorizontal::btnSetClick()
     QByteArray command;
     TFunctionStatus status = m_USBPort->CheckReady(true);
     if (status == TFunctionStatus::Ok)
-        status = Vertical::SetCommand(m_Scale, ScaleBar()->value(), command) ? m_USBPort->Send(command)
-                                                                              : TFunctionStatus::Refused;
+        status = Vertical::SetCommand(m_Scale, ScaleBar()->value(), command)
+                     ? RunExchange(this, TExchangeKind::Work, [&] { return m_USBPort->Send(command); })
+                     : TFunctionStatus::Refused;
     if (status != TFunctionStatus::Ok) {
         ShowSendFailure(this, status);
         if (status != TFunctionStatus::NotFound && status != TFunctionStatus::Busy)
             close();
         return;
     }
-    if (!GetItemValueFromUSBPrinterI(m_iPrinterItemValue) && !Settings().AffirmReadDisable)
+    if (!ConfirmSet(this, ValueQuery(), m_iPrinterItemValue))
         return;
     ScaleBar()->setValue(Vertical::PositionOfValue(m_Scale, m_iPrinterItemValue));
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);

@@ -8,6 +8,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 
 class QFrame;
@@ -16,6 +17,8 @@ class QLabel;
 class QPushButton;
 class QSlider;
 class TFunctionExchange;
+
+class TSliderScale;
 
 class THorizontal : public QDialog
 {
@@ -28,10 +31,10 @@ public:
     QLabel *lblpValue = nullptr;
     QGroupBox *grpType1 = nullptr;
     QSlider *trckbrpValue = nullptr;
-    QLabel *lblValue = nullptr;
+    TSliderScale *lblValue = nullptr;
     QGroupBox *grpType2 = nullptr;
     QSlider *trckbrpValue2 = nullptr;
-    QLabel *lblValue2 = nullptr;
+    TSliderScale *lblValue2 = nullptr;
     QGroupBox *grpInfo = nullptr;
     QLabel *lblInfo = nullptr;
     QPushButton *btnPrn = nullptr;
@@ -59,6 +62,7 @@ private:
     void CreateControls();
     void FormCreate();
     void FormShow();
+    std::function<TFunctionStatus(int &)> ValueQuery() const;
 
     Vertical::TScale m_Scale = Vertical::TScale::Coarse;
     int m_iPrinterItemValue = 0;

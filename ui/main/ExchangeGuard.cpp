@@ -1,8 +1,10 @@
 #include "ui/main/ExchangeGuard.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -36,6 +38,13 @@ bool IsInputEvent(QEvent::Type type)
     default:
         return false;
     }
+}
+
+// Escape without modifiers closes a dialog (QDialog rejects on it).
+bool IsDialogEscape(const QWidget *window, const QKeyEvent *key)
+{
+    return qobject_cast<const QDialog *>(window) && key->key() == Qt::Key_Escape
+           && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat();
 }
 
 // The widget an event for `watched` belongs to: the object itself, or for
@@ -78,9 +87,12 @@ public:
             return true;
         }
         // An accepted override keeps the key from triggering a shortcut;
-        // the key press that follows is dropped like any other input.
+        // the key press that follows is dropped like any other input, but
+        // Escape on a dialog is its close and is held like one.
         if (type == QEvent::ShortcutOverride)
             event->accept();
+        if (type == QEvent::KeyPress && IsDialogEscape(widget->window(), static_cast<QKeyEvent *>(event)))
+            it->bCloseHeld = true;
         return true;
     }
 };
@@ -137,6 +149,11 @@ TExchangeGuard::~TExchangeGuard()
 bool TExchangeGuard::IsBusy(const QWidget *widget)
 {
     return widget && qApp && Filter()->windows.contains(widget->window());
+}
+
+bool TExchangeGuard::AnyBusy()
+{
+    return qApp && !Filter()->windows.isEmpty();
 }
 
 bool TExchangeGuard::CloseHeld(const QWidget *widget)

@@ -46,6 +46,8 @@ public:
 
     // True while an exchange of the window that holds `widget` runs.
     static bool IsBusy(const QWidget *widget);
+    // True while any window's exchange runs.
+    static bool AnyBusy();
     // True when a close of that window was requested during the exchange.
     static bool CloseHeld(const QWidget *widget);
 

@@ -16,11 +16,14 @@
 #include "functions/NozzleCheck.h"
 #include "platform/WorkFolder.h"
 #include "scheme/SchemeOptions2.h"
+#include "platform/Trace.h"
 #include "ui/main/DesktopLook.h"
+#include "ui/main/EndOnSignal.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MaintenanceUser.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -148,6 +151,43 @@ void TfrmSetItem::ShowGuideStep(int step)
     m_count = step;
 }
 
+bool TfrmSetItem::IsChangeItem() const
+{
+    const QString icon = CurrentItem().Icon;
+    return icon == QLatin1String("Ink_Changehead") || icon == QLatin1String("Ink_Changebox");
+}
+
+// The window's close button (and a close held during an exchange) on a
+// head or ink-box change item is its Cancel button: the change is cancelled
+// on the printer before the dialog closes. When a signal ends the program
+// a started change is cancelled without questions or messages.
+void TfrmSetItem::closeEvent(QCloseEvent *event)
+{
+    if (!isVisible() || !IsChangeItem()) {
+        QDialog::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    if (ProgramEnding()) {
+        CancelStartedGuideQuietly();
+        reject();
+        return;
+    }
+    btnCancelClick();
+}
+
+void TfrmSetItem::CancelStartedGuideQuietly()
+{
+    if (m_count == 0)
+        return;   // nothing was started on the printer
+    TExchangeGuard guard(this);
+    TQuietMaintenanceUser user;
+    TUSBStatusReader status(*m_USBPort);
+    const TActionResult result = MaintenanceActions(user, status).CancelChange(CurrentItem());
+    PS_TRACE("change guide cancelled as the program ends: %s",
+             result.eStatus == TActionStatus::Cancelled ? "sent" : "not sent");
+}
+
 // Cancel of a head or ink-box change item sends the change's cancel
 // command before the dialog closes; a printer that is missing or off line
 // (already told) gets none.
@@ -155,8 +195,7 @@ void TfrmSetItem::CancelMaintenanceThenClose()
 {
     const TSettingItem item = CurrentItem();
     QString portName;
-    if ((item.Icon != QLatin1String("Ink_Changehead") && item.Icon != QLatin1String("Ink_Changebox"))
-        || !PrinterCheck::PortOnLine(g_strPrinterName, portName)) {
+    if (!IsChangeItem() || !PrinterCheck::PortOnLine(g_strPrinterName, portName)) {
         reject();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/GlobalString.h"
 #include "platform/MessageBox.h"
+#include "platform/Trace.h"
 #include "ui/main/HeadSNForm.h"
 #include "ui/main/Waiting.h"
 
@@ -37,6 +38,7 @@ void TWindowMaintenanceUser::AskHeadSerial()
 void TWindowMaintenanceUser::Begin()
 {
     m_Waiting = std::make_unique<TfrmWaiting>(m_pOwner);
+    m_Waiting->ShowAction(TfrmWaiting::TAction::Working);
     m_Waiting->show();
     m_Waiting->ShowSecondsElapsed(0);
     QCoreApplication::processEvents();
@@ -54,4 +56,9 @@ void TWindowMaintenanceUser::End()
     if (m_Waiting)
         m_Waiting->hide();
     m_Waiting.reset();
+}
+
+void TQuietMaintenanceUser::Tell(const QString &text, TNotice kind)
+{
+    PS_TRACE("maintenance message (%d) not shown: %s", int(kind), qUtf8Printable(text));
 }

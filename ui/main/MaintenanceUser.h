@@ -31,3 +31,18 @@ private:
     QWidget *m_pOwner;
     std::unique_ptr<TfrmWaiting> m_Waiting;
 };
+
+// Nobody to ask while the program is being ended: questions are answered
+// Cancel, messages go to the trace, nothing is shown.
+class TQuietMaintenanceUser : public IMaintenanceUser, public IWaitProgress
+{
+public:
+    bool Confirm(const QString &) override { return false; }
+    void Tell(const QString &text, TNotice kind) override;
+    void AskHeadSerial() override {}
+    IWaitProgress &Progress() override { return *this; }
+
+    void Begin() override {}
+    void Pass(int, bool, unsigned char) override {}
+    void End() override {}
+};

@@ -84,6 +84,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 public:
     void done(int result) override;
@@ -121,6 +122,8 @@ private:
     // The maintenance guide (MaintenanceGuide.cpp).
     void FormCreateMaintenance();
     void CancelMaintenanceThenClose();
+    bool IsChangeItem() const;
+    void CancelStartedGuideQuietly();
     void ShowGuideStep(int step);
     void EndMaintenanceAction(const TActionResult &result);
     TMaintenanceActions MaintenanceActions(IMaintenanceUser &user, IPortStatusReader &status);

@@ -5,6 +5,7 @@
 #include "ui/main/SetItem.h"
 
 #include "base/GlobalString.h"
+#include "ui/main/ButtonFit.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/RuleTitleList.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr int kBottomHeight = 36;
 constexpr int kInfoHeight = 90;
 constexpr int kClientWidth = 358;
+constexpr int kButtonGap = 8;
 } // namespace
 
 int TfrmSetItem::ValuePanelHeight() const
@@ -157,6 +159,9 @@ void TfrmSetItem::ArrangePicture(const QString &shortName)
         btnInkset->setEnabled(false);
         btnCancel->move(260, btnCancel->y());
     }
+    // Captions of other languages may need more than the designed 65 pixels.
+    ButtonFit::FitRow({btnBack, btnNext, btnInkset, btnCancel}, kButtonGap, kClientWidth - kButtonGap);
+    ButtonFit::Fit(btnClean, true);
 }
 
 // The list formats the titles it shows only, however many the rule holds.

@@ -104,7 +104,12 @@ void TfrmWaiting::CreateControls()
 void TfrmWaiting::FormCreate()
 {
     m_nWaitingDot = 0;
-    if (IsWorkingPrinterName(g_strPrinterName)) {
+    ShowAction(IsWorkingPrinterName(g_strPrinterName) ? TAction::Working : TAction::Reading);
+}
+
+void TfrmWaiting::ShowAction(TAction action)
+{
+    if (action == TAction::Working) {
         lblWaiting->setText(g_GlobalString.WaitingForPrinterWork);
         setWindowTitle(g_GlobalString.HintTitle);
     } else {

@@ -38,6 +38,11 @@ public:
 
     int WaitingDots() const { return m_nWaitingDot; }
 
+    // What the window says: the printer is being read (the designed use),
+    // or it is working on an action (cleaning, a change, a print).
+    enum class TAction { Reading, Working };
+    void ShowAction(TAction action);
+
     void tmrWaitingTimer();
     void tmrCloseTimer();
 

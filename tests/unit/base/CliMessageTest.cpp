@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TMessageCase{"HongKongHint", "zh_HK.UTF-8", "HintTitle", QStringLiteral("提示")},
         TMessageCase{"HongKongCaption", "zh_HK.UTF-8", "MainCaption", QStringLiteral("印表機設定")},
-        TMessageCase{"JapaneseGap", "ja_JP.UTF-8", "Group64_Name2", "Length of the card:"},
+        TMessageCase{"Japanese", "ja_JP.UTF-8", "Group64_Name2", QStringLiteral("証書を開いたときの高さ：")},
         TMessageCase{"English", "en_US.UTF-8", "Group64_Name2", "Height of the certificate open:"},
         TMessageCase{"GermanTwoLines", "de_DE.UTF-8", "InkWaitStr",
                      "Setting is working,please wait.\nIt may take you almost %s minutes."},

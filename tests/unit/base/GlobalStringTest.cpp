@@ -45,20 +45,21 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.Lang).substr(0, 5);
     });
 
-TEST(MessageTable, JapaneseGapsFallBackToBuiltInTexts)
+// The card dialog and the guide's Cancel have Japanese texts; the one
+// message without a text in any language falls back to its built-in text.
+TEST(MessageTable, JapaneseTextsOfTheCardDialogAndTheGuide)
 {
     TLanguageEnvironment environment("ja_JP.UTF-8");
     InitializeGlobalStrings();
-    EXPECT_EQ(g_GlobalString.ON_, "ON");
-    EXPECT_EQ(g_GlobalString.OFF, "OFF");
-    EXPECT_EQ(g_GlobalString.Group64_Name2, "Length of the card:");
-    EXPECT_EQ(g_GlobalString.Group64_Name1, "Tof Cut Sheets:");
-    EXPECT_EQ(g_GlobalString.btnInkCancel, "Cancel");
-    EXPECT_EQ(g_GlobalString.PutTheCard, "Place the credentials into printer for gage length !");
-    EXPECT_EQ(g_GlobalString.Layer, "Layer");
+    EXPECT_EQ(g_GlobalString.ON_, QStringLiteral("オン"));
+    EXPECT_EQ(g_GlobalString.OFF, QStringLiteral("オフ"));
+    EXPECT_EQ(g_GlobalString.Group64_Name2, QStringLiteral("証書を開いたときの高さ："));
+    EXPECT_EQ(g_GlobalString.Group64_Name1, QStringLiteral("単票紙の先頭行位置："));
+    EXPECT_EQ(g_GlobalString.btnInkCancel, QStringLiteral("キャンセル"));
+    EXPECT_EQ(g_GlobalString.Layer, QStringLiteral("枚複写"));
     EXPECT_EQ(g_GlobalString.CanSelectMultiItem,
               "Can select or cancel several values, use a mouse to click an item.");
-    EXPECT_EQ(g_GlobalString.HintTitle, QStringLiteral("情報"));   // not a gap
+    EXPECT_EQ(g_GlobalString.HintTitle, QStringLiteral("情報"));
 }
 
 TEST(MessageTable, EnglishTextsOfTheResource)
@@ -67,7 +68,7 @@ TEST(MessageTable, EnglishTextsOfTheResource)
     InitializeGlobalStrings();
     const TGlobalString &s = g_GlobalString;
     EXPECT_EQ(s.Group64_Name2, "Height of the certificate open:");
-    EXPECT_EQ(s.btnInkCancel, "Cancel");   // the second, Japanese line is never read
+    EXPECT_EQ(s.btnInkCancel, "Cancel");
     EXPECT_EQ(s.CurrentValue, "Current :");
     EXPECT_EQ(s.NO, "No");
     EXPECT_EQ(s.HintTitle, "Information");

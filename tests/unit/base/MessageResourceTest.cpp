@@ -15,13 +15,8 @@ namespace {
 
 const QStringList kLanguages = {"CN", "CHT", "EN", "JP"};
 
-// Messages the resource has in no language, and those it lacks in Japanese.
+// Messages the resource has in no language.
 const QSet<QString> kNoText = {"CanSelectMultiItem"};
-const QSet<QString> kNoJapanese = {"btnInkCancel",  "Group64_Name1",     "Group64_Name2",
-                                   "Group64_Name3", "Group64_Name4",     "Group64_Name21",
-                                   "Group64_btnDetect", "Group64_Info",  "PutTheCard",
-                                   "PaperLengthInvalid", "Inch",         "Layer",
-                                   "Auto",          "ON_",               "OFF"};
 
 QByteArray ResourceBytes()
 {
@@ -29,11 +24,9 @@ QByteArray ResourceBytes()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool Expected(const QString &key, const QString &language)
+bool Expected(const QString &key)
 {
-    if (kNoText.contains(key))
-        return false;
-    return !(language == "JP" && kNoJapanese.contains(key));
+    return !kNoText.contains(key);
 }
 
 // Placeholders in order and the number of line-break markers.
@@ -71,7 +64,7 @@ TEST(MessageResource, EveryMessageInEveryLanguageExceptTheKnownGaps)
     for (const TMessageKey &message : MessageKeys()) {
         for (const QString &language : kLanguages) {
             const QString key = QString::fromLatin1(message.Key) + u'.' + language;
-            EXPECT_EQ(ini.ValueExists("Infos", key), Expected(message.Key, language)) << qPrintable(key);
+            EXPECT_EQ(ini.ValueExists("Infos", key), Expected(message.Key)) << qPrintable(key);
             if (ini.ValueExists("Infos", key))
                 EXPECT_FALSE(ini.ReadString("Infos", key, "").isEmpty()) << qPrintable(key);
         }
@@ -84,15 +77,11 @@ TEST(MessageResource, EveryMessageInEveryLanguageExceptTheKnownGaps)
     }
 }
 
-TEST(MessageResource, SecondEnglishCancelLineIsJapaneseAndShadowed)
+TEST(MessageResource, CancelOfTheGuideHasItsJapaneseText)
 {
-    const QString text = Codepage::DecodeText(ResourceBytes());
-    const qsizetype first = text.indexOf(QStringLiteral("btnInkCancel.EN=Cancel"));
-    const qsizetype second = text.indexOf(QStringLiteral("btnInkCancel.EN=キャンセル"));
-    ASSERT_GE(first, 0);
-    ASSERT_GT(second, first);
-    EXPECT_EQ(TIniFile::FromBytes(ResourceBytes()).ReadString("Infos", "btnInkCancel.EN", ""),
-              "Cancel");
+    const TIniFile ini = TIniFile::FromBytes(ResourceBytes());
+    EXPECT_EQ(ini.ReadString("Infos", "btnInkCancel.EN", ""), "Cancel");
+    EXPECT_EQ(ini.ReadString("Infos", "btnInkCancel.JP", ""), QStringLiteral("キャンセル"));
 }
 
 TEST(MessageResource, TranslationsKeepPlaceholdersAndLineBreaks)

@@ -1,0 +1,32 @@
+#pragma once
+
+// The program's own texts in its four languages: captions and messages of
+// windows the message table (GlobalString.h) has no key for. Each text is
+// given in the language of g_GlobalString.
+
+#include "platform/Locale.h"
+#include "platform/MessageBox.h"
+
+#include <QString>
+
+enum class TProgramText {
+    LockCaption,          // the screen and paper lock window
+    ScreenUnlock,
+    PaperUnlock,
+    PaperLock,
+    HorizontalFine,       // alignment modes of the resolution list
+    VerticalFine,
+    ClockNote,            // what the clock window does
+    MenuVersionUnknown,   // %1: the menu version of the scheme
+    RedPagesNotCounted,   // a red box page figure the printer does not keep
+    ButtonYes,
+    ButtonNo,
+};
+
+QString ProgramText(TProgramText text);
+QString ProgramText(TProgramText text, TProgramLanguage language);
+
+// The caption of a message box button in the program's language: OK and
+// Cancel from the message table (ParametersBtnOK, ParametersBtnCancel), Yes
+// and No from this table; empty for the others (the toolkit's caption).
+QString BoxButtonCaption(MessageBox::Button button);
