@@ -18,6 +18,7 @@
 #include "ui/functions/PrinterClockDialog.h"
 #include "ui/functions/SliderScale.h"
 #include "ui/functions/VerticalDialog.h"
+#include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/PaintingWait.h"
 
@@ -105,7 +106,7 @@ TEST_F(DialogTexts, QuestionBoxButtonsSpeakTheLanguageOfTheText)
             auto *box = qobject_cast<QMessageBox *>(modal);
             ASSERT_NE(box, nullptr);
             for (QAbstractButton *button : box->buttons())
-                captions.append(button->text().remove(QLatin1Char('&')));
+                captions.append(DesktopLook::WithoutMnemonic(button->text()));
             box->reject();
         });
         MessageBox::Show(g_GlobalString.HintTitle, g_GlobalString.Clean, MessageBox::Icon::Question,

@@ -271,7 +271,7 @@ TEST_F(MaintenanceGuideTest, ButtonsFitTheirJapaneseCaptions)
     g_GlobalString = BuildGlobalStrings(plJP, resource.readAll());
     {
         auto check = Show("Ink_HolecheckK4F1", "Ink_Holecheck");
-        EXPECT_EQ(check->btnClean->text(), QStringLiteral("クリーニング"));
+        EXPECT_EQ(DesktopLook::WithoutMnemonic(check->btnClean->text()), QStringLiteral("クリーニング"));
         EXPECT_GE(check->btnClean->width(), ButtonFit::NeededWidth(check->btnClean));
         EXPECT_GT(ButtonFit::NeededWidth(check->btnClean), 65);
         EXPECT_LE(check->btnClean->geometry().right(), check->width() - 1);

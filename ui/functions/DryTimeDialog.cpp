@@ -71,13 +71,20 @@ void TInkDry::FormCreate()
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);
     btnSet->setText(g_GlobalString.ParametersBtnSet);
     btnRead->setText(g_GlobalString.ReadData);
-    ButtonFit::FitRow({btnSet, btnRead, btnReturn}, 8, width() - 8);
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
+}
+
+// Captions (with the mnemonics given at show) may need more than the
+// designed widths.
+void TInkDry::FitButtons()
+{
+    ButtonFit::FitRow({btnSet, btnRead, btnReturn}, 8, width() - 8);
 }
 
 void TInkDry::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    FitButtons();
     if (!event->spontaneous())
         FormShow();
 }

@@ -52,6 +52,7 @@ private:
     void CreateControls();
     void FormCreate();
     void FormShow();
+    void FitButtons();
 
     int m_iPrinterItemValue = 0;
     std::unique_ptr<TFunctionExchange> m_USBPort;

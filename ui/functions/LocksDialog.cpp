@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QPushButton>
+#include <QShowEvent>
 
 using namespace FunctionDialog;
 
@@ -49,6 +50,14 @@ void TLock::FormCreate()
     btnPaperLock->setText(ProgramText(TProgramText::PaperUnlock));
     btnPaperBoxOpen->setText(ProgramText(TProgramText::PaperLock));
     btnBack->setText(g_GlobalString.ParametersBtnReturn);
+    m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
+}
+
+// Captions (with the mnemonics given at show) may need more than the
+// designed widths; the two paper buttons stay one column.
+void TLock::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
     ButtonFit::Fit(btnMonitorLock);
     ButtonFit::FitRow({btnMonitorLock, btnPaperLock}, 16, width() - 8);
     ButtonFit::Fit(btnPaperBoxOpen);
@@ -57,7 +66,6 @@ void TLock::FormCreate()
     btnPaperLock->resize(column, btnPaperLock->height());
     btnPaperBoxOpen->resize(column, btnPaperBoxOpen->height());
     ButtonFit::Fit(btnBack, true);
-    m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
 
 void TLock::SendLockCommand(Locks::TLockCommand command)

@@ -33,6 +33,9 @@ public slots:
     void btnPaperBoxOpenClick();
     void btnBackClick();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void CreateControls();
     void FormCreate();

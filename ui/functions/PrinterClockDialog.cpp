@@ -109,8 +109,6 @@ void TTime::FormCreate()
     btnGetDate->setText(g_GlobalString.btnInkGetTimer);
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);
     grp1->setTitle(g_GlobalString.ParametersNoteTitle);
-    ButtonFit::FitRow({btnSetDate, btnGetDate}, 8, width() - 8);
-    ButtonFit::Fit(btnReturn, true);
     lblInfo->setText(ProgramText(TProgramText::ClockNote));
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
 }
@@ -118,6 +116,9 @@ void TTime::FormCreate()
 void TTime::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Captions (with the mnemonics given at show) may need more room.
+    ButtonFit::FitRow({btnSetDate, btnGetDate}, 8, width() - 8);
+    ButtonFit::Fit(btnReturn, true);
     if (!event->spontaneous())
         btnGetDateClick();
 }

@@ -96,7 +96,6 @@ void THorizontal::FormCreate()
     btnReturn->setText(g_GlobalString.ParametersBtnReturn);
     lblpValue->setText(g_GlobalString.ParametersTitle);
     grpInfo->setTitle(g_GlobalString.ParametersNoteTitle);
-    ButtonFit::FitRow({btnPrn, btnSet, btnReturn}, 8, width() - 8);
     m_USBPort = std::make_unique<TFunctionExchange>(g_strPrinterName);
     m_Scale = Vertical::ScaleOfItem(CurrentItem().Name);
     QGroupBox *used = m_Scale == Vertical::TScale::Fine ? grpType1 : grpType2;
@@ -109,6 +108,8 @@ void THorizontal::FormCreate()
 void THorizontal::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // Captions (with the mnemonics given at show) may need more room.
+    ButtonFit::FitRow({btnPrn, btnSet, btnReturn}, 8, width() - 8);
     if (!event->spontaneous())
         FormShow();
 }

@@ -9,7 +9,10 @@ constexpr int kTextMargin = 8;
 
 int NeededWidth(const QPushButton *button)
 {
-    return button->fontMetrics().horizontalAdvance(button->text()) + 2 * kTextMargin;
+    // The mnemonic marker is not drawn.
+    QString drawn = button->text();
+    drawn.remove(QLatin1Char('&'));
+    return button->fontMetrics().horizontalAdvance(drawn) + 2 * kTextMargin;
 }
 
 void Fit(QPushButton *button, bool keepRight)
