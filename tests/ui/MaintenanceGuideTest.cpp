@@ -7,6 +7,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "functions/FunctionTexts.h"
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/FakeClock.h"
 #include "ui/main/ButtonFit.h"
@@ -238,7 +239,7 @@ TEST_F(MaintenanceGuideTest, BearingCleaningAndNozzleCheckEndWithAMessage)
     {
         auto dialog = Show("Ink_Bearing_Clean", "Ink_Bearing_Clean");
         dialog->btnInksetClick();
-        EXPECT_EQ(m_Boxes.Texts(), QStringList({g_GlobalString.BearingClean, g_GlobalString.InkFinish}));
+        EXPECT_EQ(m_Boxes.Texts(), QStringList({g_GlobalString.BearingClean, FunctionTexts::BearingCleanStarted()}));
     }
     m_Boxes.Clear();
     m_Spooler.AcceptRawJobs = true;
@@ -256,7 +257,7 @@ TEST_F(MaintenanceGuideTest, BearingCleaningAndNozzleCheckEndWithAMessage)
     EXPECT_EQ(m_Spooler.RawJobs, 1);
     EXPECT_EQ(advances, 2);   // 8 s after the job, 5 s after the command
     EXPECT_EQ(withWindow, 2);
-    EXPECT_EQ(m_Boxes.Texts(), QStringList({g_GlobalString.Holecheck, g_GlobalString.InkFinish}));
+    EXPECT_EQ(m_Boxes.Texts(), QStringList({g_GlobalString.Holecheck, FunctionTexts::NozzleCheckPrinted()}));
     EXPECT_EQ(VisibleWaiting(), nullptr);
 }
 
