@@ -12,6 +12,10 @@ namespace FunctionTexts {
 QString StatusLost();
 // The head serial rule, shown when an entry breaks it.
 QString HeadSerialRule();
+// A cleaning wait the user ended: the printer goes on by itself.
+QString CleaningWaitStopped();
+// A change wait the user ended: its cancel command was sent.
+QString ChangeWaitStopped();
 // The end of a bearing cleaning (the printer took the command).
 QString BearingCleanStarted();
 // The end of a nozzle check (the pattern went to the printer).

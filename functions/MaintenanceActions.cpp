@@ -79,6 +79,34 @@ TActionResult TMaintenanceActions::StatusLost()
     return Ended(TActionStatus::Failed, TActionEnd::Close);
 }
 
+// A wait that ended before the printer was done: the status was lost, or
+// the user stopped it. A stopped change is cancelled on the printer, so
+// that it is not left in change mode; a stopped cleaning goes on in the
+// printer but is not recorded.
+bool TMaintenanceActions::EndedEarly(const TWaitResult &wait, TWaitKind kind, TActionResult &result)
+{
+    if (wait.bStatusLost) {
+        result = StatusLost();
+        return true;
+    }
+    if (!wait.bStopped)
+        return false;
+    if (kind == TWaitKind::Cleaning) {
+        Tell(FunctionTexts::CleaningWaitStopped(), TNotice::Warning);
+        result = Ended(TActionStatus::Failed, TActionEnd::Close);
+        return true;
+    }
+    const QByteArray cancel = kind == TWaitKind::HeadChange ? MaintenanceCommand::HeadChangeCancel()
+                                                            : MaintenanceCommand::BoxChangeCancel();
+    if (!Send(cancel)) {
+        result = SendFailed();
+        return true;
+    }
+    Tell(FunctionTexts::ChangeWaitStopped(), TNotice::Warning);
+    result = Ended(TActionStatus::Cancelled, TActionEnd::Close);
+    return true;
+}
+
 // The lock of the printer's port, when the printer is found; a printer
 // that is not found is not written to either (the send fails and says so).
 bool TMaintenanceActions::LockPrinterOf(TPrinterLock &lock, const QString &action)
@@ -144,8 +172,9 @@ TActionResult TMaintenanceActions::Clean(const QString &portName, bool bUSBPort)
 {
     if (!Send(MaintenanceCommand::Clean()))
         return SendFailed();
-    if (Wait(TWaitKind::Cleaning, portName, bUSBPort).bStatusLost)
-        return StatusLost();
+    TActionResult early;
+    if (EndedEarly(Wait(TWaitKind::Cleaning, portName, bUSBPort), TWaitKind::Cleaning, early))
+        return early;
     QString record;
     TimeData::Read(m_Context.PrinterName, record);
     Tell(g_GlobalString.CleanFinish, TNotice::Information);
@@ -160,8 +189,9 @@ TActionResult TMaintenanceActions::DeepClean(const QString &portName, bool bUSBP
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
     if (!Send(MaintenanceCommand::DeepClean()))
         return SendFailed();
-    if (Wait(TWaitKind::Cleaning, portName, bUSBPort).bStatusLost)
-        return StatusLost();
+    TActionResult early;
+    if (EndedEarly(Wait(TWaitKind::Cleaning, portName, bUSBPort), TWaitKind::Cleaning, early))
+        return early;
     QString record;
     TimeData::Read(m_Context.PrinterName, record);
     Tell(g_GlobalString.DeepCleanFinish, TNotice::Information);
@@ -188,10 +218,11 @@ bool TMaintenanceActions::HeadSerialForFinal(QString &serial16)
     return HeadSerial::Padded(g_strHeadSN, serial16);
 }
 
-TActionResult TMaintenanceActions::ChangeResult(const TWaitResult &wait)
+TActionResult TMaintenanceActions::ChangeResult(const TWaitResult &wait, TWaitKind kind)
 {
-    if (wait.bStatusLost)
-        return StatusLost();
+    TActionResult early;
+    if (EndedEarly(wait, kind, early))
+        return early;
     if (wait.bStatusRead && wait.byLastStatus == PortStatus::NoInkBox)
         Tell(g_GlobalString.mNoInkBox, TNotice::Error);
     else
@@ -217,7 +248,7 @@ TActionResult TMaintenanceActions::HeadChangeFinal(const QString &portName, bool
     }
     if (!Send(bytes))
         return SendFailed();
-    return ChangeResult(Wait(TWaitKind::HeadChange, portName, bUSBPort));
+    return ChangeResult(Wait(TWaitKind::HeadChange, portName, bUSBPort), TWaitKind::HeadChange);
 }
 
 TActionResult TMaintenanceActions::BoxChangeFinal(const QString &shortName, const QString &portName,
@@ -232,7 +263,7 @@ TActionResult TMaintenanceActions::BoxChangeFinal(const QString &shortName, cons
                                                   : MaintenanceCommand::BoxChangeStart();
     if (!Send(bytes))
         return SendFailed();
-    return ChangeResult(Wait(TWaitKind::BoxChange, portName, bUSBPort));
+    return ChangeResult(Wait(TWaitKind::BoxChange, portName, bUSBPort), TWaitKind::BoxChange);
 }
 
 TActionResult TMaintenanceActions::NozzleCheck(const QString &itemName)
@@ -277,8 +308,9 @@ TActionResult TMaintenanceActions::CleanAfterNozzleCheck()
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
     if (!Send(MaintenanceCommand::Clean()))
         return SendFailed();
-    if (Wait(TWaitKind::Cleaning, ready.PortName, ready.bUSBPort).bStatusLost)
-        return StatusLost();
+    TActionResult early;
+    if (EndedEarly(Wait(TWaitKind::Cleaning, ready.PortName, ready.bUSBPort), TWaitKind::Cleaning, early))
+        return early;
     Tell(g_GlobalString.CleanFinish, TNotice::Information);
     return Ended(TActionStatus::Done, TActionEnd::Close);
 }

@@ -107,7 +107,8 @@ private:
     bool LockPrinterOf(TPrinterLock &lock, const QString &action);
     void Tell(const QString &text, IMaintenanceUser::TNotice kind);
     TWaitResult Wait(TWaitKind kind, const QString &portName, bool bUSBPort);
-    TActionResult ChangeResult(const TWaitResult &wait);
+    TActionResult ChangeResult(const TWaitResult &wait, TWaitKind kind);
+    bool EndedEarly(const TWaitResult &wait, TWaitKind kind, TActionResult &result);
     bool HeadSerialForFinal(QString &serial16);
     bool PrintNozzleCheck(const NozzleCheck::TSteps &steps);
 

@@ -44,6 +44,11 @@ TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPo
         QThread::yieldCurrentThread();
         progress.Pass(int((Clock::TickCount() - started) / 1000), result.bStatusRead,
                       result.byLastStatus);
+        if (progress.StopRequested()) {
+            result.bStopped = true;
+            PS_TRACE("maintenance wait: stopped by the user");
+            break;
+        }
         Clock::Sleep(kPassMs);
         if (!bUSBPort)
             continue;

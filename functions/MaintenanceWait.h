@@ -21,6 +21,9 @@ public:
     // Once per pass, before its sleep; the status only when one was read.
     virtual void Pass(int secondsElapsed, bool bStatusRead, unsigned char byStatus) = 0;
     virtual void End() = 0;
+    // Asked once per pass: true when the user wants the wait to end now
+    // (Ctrl-C or SIGTERM in the command-line tool).
+    virtual bool StopRequested() { return false; }
 };
 
 enum class TWaitKind { Cleaning, HeadChange, BoxChange };
@@ -33,6 +36,8 @@ struct TWaitResult
     // A USB printer whose status could no longer be read (unplugged,
     // switched off): the end of the action was not seen.
     bool bStatusLost = false;
+    // The user ended the wait before the printer was done.
+    bool bStopped = false;
 };
 
 constexpr int kMaintenanceWaitPasses = 901;

@@ -253,6 +253,40 @@ TEST_F(MaintenanceActions, StatusLostDuringTheWaitIsAFailureAndRecordsNothing)
     }
 }
 
+// The user stops a change wait (Ctrl-C in the shell): the change is
+// cancelled on the printer so that it is not left in change mode; a stopped
+// cleaning goes on in the printer but is not recorded.
+TEST_F(MaintenanceActions, StoppedWaitCancelsAChangeAndRecordsNoCleaning)
+{
+    TFakeClockScope clock;
+    Start({}, {"--clean-seconds", "60", "--change-seconds", "60"});
+    g_strHeadSN = QStringLiteral("ABCDEFGHIJKL");
+    m_User.Stop = true;
+    TActionResult r = Actions().RunItemAction(Item("Ink_Changehead", "Ink_Changehead"));
+    EXPECT_EQ(r.eStatus, TActionStatus::Cancelled);
+    EXPECT_EQ(m_User.Messages, QStringList{FunctionTexts::ChangeWaitStopped()});
+    QStringList received = Received();
+    ASSERT_EQ(received.size(), 2);
+    EXPECT_EQ(received.at(1), Hex("1B1D1E10081B1D1F" "1B1D1E1113011B1D1F"));
+
+    m_User.Messages.clear();
+    r = Actions().RunItemAction(Item("Ink_ChangeboxA", "Ink_Changebox"));
+    EXPECT_EQ(r.eStatus, TActionStatus::Cancelled);
+    received = Received();
+    ASSERT_EQ(received.size(), 4);
+    EXPECT_EQ(received.at(2), Hex("1B1D1E10071B1D1F"));
+    EXPECT_EQ(received.at(3), Hex("1B1D1E10081B1D1F"));
+
+    m_User.Messages.clear();
+    TimeData::Write(kPrinter, "2017/08/09 10:10:33 2");
+    r = Actions().RunItemAction(Item("Ink_Clean", "Ink_Clean"));
+    EXPECT_EQ(r.eStatus, TActionStatus::Failed);
+    EXPECT_EQ(m_User.Messages, QStringList{FunctionTexts::CleaningWaitStopped()});
+    QString record;
+    ASSERT_TRUE(TimeData::Read(kPrinter, record));
+    EXPECT_EQ(record, "2017/08/09 10:10:33 2");
+}
+
 // Another process holds the printer: the action is refused with the
 // holder's name and nothing is sent.
 TEST_F(MaintenanceActions, ActionIsRefusedWhileAnotherProcessHoldsThePrinter)

@@ -37,8 +37,10 @@ public:
     void Begin() override { ++WaitsBegun; }
     void Pass(int seconds, bool, unsigned char) override { Seconds.append(seconds); }
     void End() override { ++WaitsEnded; }
+    bool StopRequested() override { return Stop; }
 
     bool Answer = true;
+    bool Stop = false;   // the user stops every wait at its first pass
     QString SerialToEnter;
     QStringList Questions;
     QStringList Messages;

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/types.h>
+
 namespace {
 
 class MaintenanceSafetyCli : public TEmulatedQueuesTest
@@ -74,6 +77,24 @@ TEST_F(MaintenanceSafetyCli, PrinterUnpluggedDuringTheWaitIsNoSuccess)
     EXPECT_TRUE(run.StandardError.contains(FunctionTexts::StatusLost())) << qPrintable(run.StandardError);
     const TProgramRun record = Cli({"timedata", queue});
     EXPECT_EQ(record.StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 0"));
+}
+
+// Ctrl-C (or SIGTERM) during the wait: the command ends with a message and
+// exit 1, and the cleaning it did not see end is not recorded.
+TEST_F(MaintenanceSafetyCli, InterruptDuringTheWaitEndsWithAMessage)
+{
+    const QString queue = m_Queues.Start("interrupt", "IJ-700", {"--clean-seconds", "60"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    QProcess clean;
+    ASSERT_TRUE(StartUntilReceived(clean, {"clean", queue}, queue, kClean));
+    QThread::msleep(6000);   // past the wait's opening pauses
+    ASSERT_EQ(::kill(pid_t(clean.processId()), SIGINT), 0);
+    const TProgramRun run = Finish(clean);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.StandardError.contains(FunctionTexts::CleaningWaitStopped())) << qPrintable(run.StandardError);
+    EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.CleanFinish));
+    EXPECT_EQ(Cli({"timedata", queue}).StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 0"));
 }
 
 // A second cleaning from another process while the first one waits is

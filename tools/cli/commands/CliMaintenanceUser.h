@@ -8,6 +8,8 @@
 
 #include <QTextStream>
 
+#include <csignal>
+
 class TCliMaintenanceUser : public IMaintenanceUser, public IWaitProgress
 {
 public:
@@ -22,10 +24,28 @@ public:
     void Begin() override;
     void Pass(int secondsElapsed, bool bStatusRead, unsigned char byStatus) override;
     void End() override {}
+    // True once SIGINT or SIGTERM came while a TStopSignals scope was open.
+    bool StopRequested() override;
 
 private:
     QTextStream &m_Out;
     QTextStream &m_Err;
+};
+
+// While it lives, SIGINT and SIGTERM do not end the process but ask the
+// running wait to stop, so that the action ends with its message (and a
+// change is cancelled on the printer).
+class TStopSignals
+{
+public:
+    TStopSignals();
+    ~TStopSignals();
+    TStopSignals(const TStopSignals &) = delete;
+    TStopSignals &operator=(const TStopSignals &) = delete;
+
+private:
+    struct sigaction m_OldInt {};
+    struct sigaction m_OldTerm {};
 };
 
 // Exit code of an action: 0 when the printer did it, else 1.

@@ -40,6 +40,7 @@ int RunAction(const QString &queue, const TSettingItem &item, const QString &mod
     // The record of cleanings exists before an action, as the main view
     // makes sure when it is shown.
     TimeData::EnsureInitialised(queue);
+    const TStopSignals stop;
     return ExitCodeOf(TMaintenanceActions(context).RunItemAction(item));
 }
 
