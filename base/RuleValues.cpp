@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Value lists of setting items: explicit pairs or a computed range.
 
 #include "base/RuleValues.h"

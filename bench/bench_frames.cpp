@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command frames and page answers: the work around each printer exchange
 // that does not wait for the printer. The lists come from a generated
 // scheme with 255 items per list (the most one page get can name).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading a 1 MB INI file: loading (decoding and indexing) and the look-ups
 // afterwards. Schemes, menus and the message table all go through it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading schemes: what start-up pays before the first window shows
 // (LoadFromFile for the global settings, LoadPrinterMenu for the items).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // One USB exchange against a real printer-emulator process on a virtual
 // USB device, through libzid_ir.so. Compares the bare port-library round
 // trip with the same exchange through a TRWPrinter worker thread and its

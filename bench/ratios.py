@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """Measures and prints the ratios of bench/run (called by it, in its
 environment: private CUPS server, emulated queues BenchRV218 and BenchWide).
    ratios.py BIN_DIR REPEAT"""

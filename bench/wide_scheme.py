@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
 """A scheme of 255 base items, each with a SERIAL rule of 65,536 values: the
 global settings of a sample scheme, then the generated items.
    wide_scheme.py SAMPLE_SCHEME OUT_FILE"""

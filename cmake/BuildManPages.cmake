@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake -DCLI=... -DSOURCE_DIR=docs/man -DOUT_DIR=... -P BuildManPages.cmake
 # printer-settings.1 and printer-emulator.1 as written; printer-settings-cli.1 with @COMMANDS@
 # replaced by the program's own command list. Both gzip -9n compressed.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 # cmake --install: the two programs, the port-access library, the sample
 # schemes and the stand-alone mode's settings, the desktop entry, icon,
 # AppStream metainfo, manual pages and bash completion. Every path is

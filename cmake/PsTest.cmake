@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 include(GoogleTest)
 
 # ps_add_test(NAME SOURCES a.cpp b.cpp LIBS x y [LABELS l] [PRELOAD lib.so ...])

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Setting command frames, built as hex instruction strings from the scheme's

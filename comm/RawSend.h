@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // One-shot raw writes to a printer, outside the setting exchange: a spooler

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The read statistics of the per-printer INI (section "ReadPrinter", keys

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Reading replies to get frames. A reply is ReturnPrefix (1B 1D 1E 05 03),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // TRWPrinter: one command exchange with a USB printer on a worker thread,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // How the stand-in driver reaches a queue's device: usb:// and vusb:// URIs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "driver/PrinterDataStore.h"
 
 #include "comm/HexString.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Alignment of the print head, one print mode (1 to 7) at a time: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Ink dry time: the pause the printer makes after each page, 0 to 2 s in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The invoice-type group of an impact invoice printer: top of form, the

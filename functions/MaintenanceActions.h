@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The ink maintenance actions of an item: head, deep and bearing cleaning,

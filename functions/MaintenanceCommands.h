@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The bytes of the ink maintenance commands, each framed 1B 1D 1E ... 1B 1D

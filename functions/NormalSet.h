@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Normal set: the menu item's own SetInstruction sent to the printer as it

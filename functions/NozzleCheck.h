@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The nozzle-check print of the ink-jet models: the raw print jobs the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The printer's internal clock: seconds since 1970-01-01 00:00:00 counted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The backup document: JSON writing, and reading with a check of every
 // field, so that a damaged or foreign file is refused before a restore
 // sends anything.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A backup taken from the printer: one page read per page that has items.
 
 #include "functions/SettingsBackup.h"

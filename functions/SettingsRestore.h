@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Restoring a backup onto a printer, all or nothing where it can be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // An exclusive lock between processes of the user: flock() on a file in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Line-level rules of the INI files, shared by the reader and the writer of

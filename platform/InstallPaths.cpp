@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/InstallPaths.h"
 
 #include "ps_install_dirs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // How MessageBox::Show puts a box on the screen. The service itself needs

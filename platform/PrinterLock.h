@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // One advisory lock per printer, named by its port (the device URI), taken

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // PS_ADDRESS_SANITIZER is 1 in a build with AddressSanitizer (GCC or Clang).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A named POSIX shared-memory block (/dev/shm) of a fixed size, private to

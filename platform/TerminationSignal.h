@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // SIGTERM and SIGINT carried into the event loop. The signal handler only

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/Trace.h"
 
 // Debug messages are off by default: only warnings and worse pass unless

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // USB printers reached through libusb, the way CUPS's usb backend reaches
 // them: for systems without usblp, or where CUPS or ipp-usb took the printer
 // away from it. The printer interface is claimed only while a handle is open

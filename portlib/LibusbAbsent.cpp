@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Built instead of Libusb.cpp when libusb-1.0 is missing at build time: the
 // library then reaches usblp devices and virtual printers only.
 #include "Transport.h"

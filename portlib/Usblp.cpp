@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // usblp character devices, written against the kernel driver
 // (drivers/usb/class/usblp.c). The tests run this code over a preloaded
 // double of the device nodes (tests/doubles) backed by the printer emulator.

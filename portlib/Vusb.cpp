@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Virtual USB printers: every Unix socket of the folder is one printer.
 // Request: opcode, 4-byte little-endian length, payload; response: status
 // (0 ok, 1 time-out, 2 error), 4-byte length, payload.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The port functions over usblp, libusb and virtual devices.
 #include "zid_ir.h"
 

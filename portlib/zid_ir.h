@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #ifndef ZID_IR_H
 #define ZID_IR_H
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Text handling of the rule parser: splitting a rule into entries,
 // normalizing pieces and reading numbers.
 

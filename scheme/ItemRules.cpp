@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // ENUM and SERIAL rules: rule text to value list.
 
 #include "scheme/ItemRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Value rules of setting items: the rule text of an item ("Rule.<lang>")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Value to display title.
 
 #include "scheme/ItemRules.h"

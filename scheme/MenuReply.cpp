@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parsing of the model and menu replies of the menu download.
 
 #include "scheme/MenuDownload.h"

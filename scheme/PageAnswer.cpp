@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parsing of a page answer into item answers.
 
 #include "scheme/PageValues.h"

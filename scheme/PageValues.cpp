@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Reading item values: the page read over USB, the storing of a page
 // answer, and the single-item read through the driver data channel.
 

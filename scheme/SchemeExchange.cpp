@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The setting command exchanges of the scheme model: thin members over the
 // protocol code in comm/, handing it the model's global settings (which the
 // USB worker may switch to the short time-out).

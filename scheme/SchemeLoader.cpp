@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading a scheme file ("GlobalSettings", "BaseItemME") and a menu file
 // (page-switch entries and the six item lists) into the scheme model.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Item access of the scheme model.
 
 #include "scheme/SchemeOptions2.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The values export operation of the scheme model: page read, then the
 // export file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // dialog-shots: pictures of every function dialog and every step of the
 // maintenance guide of one printer, in the program's four languages, for
 // review (scripts/screenshots). Each window is shown as the main view

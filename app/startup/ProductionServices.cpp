@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "app/startup/ProductionServices.h"
 
 #include "app/startup/SilentModes.h"

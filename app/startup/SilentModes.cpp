@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Step 14 of start-up for the silent run modes: the values export (101)
 // and the menu refresh (102). No window is shown; the about window, made
 // when a box needs it, is the owner of the error boxes. Also how boxes are shown

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Step 14 of start-up for the interactive run modes: the item setting
 // dialog alone (run mode 1) or the main view (stand-alone mode 100 and the
 // normal mode). The window created here is the main window: when it closes,

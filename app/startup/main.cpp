@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings: start-up and run modes.
 
 #include "app/startup/ChooserMode.h"

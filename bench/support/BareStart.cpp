@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The yardsticks of bench/run: what a bare Qt program costs to start (the
 // bare QCoreApplication program is bench-bare-core, linked to Qt Core only).
 //   bench-bare-start gui                  QApplication, one window shown, exit at

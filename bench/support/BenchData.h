@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Inputs the benchmarks share: paths of the source tree and the build, and

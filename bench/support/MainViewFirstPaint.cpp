@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Linked into bench-main-view: the program itself (the same start-up
 // sources as printer-settings) ending at the first paint of its window.
 #include "bench/support/FirstPaint.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CUPS backend "vusb": lists the virtual USB printers (no arguments) or
 // sends a job's bytes to the one named by DEVICE_URI.
 #include "backend/VusbClient.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Framing of the vusb protocol as the device reads it: a request is 1 byte

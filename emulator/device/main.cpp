@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-emulator: plays a printer of the Quillory family on a virtual USB
 // port (and optionally a raw TCP port) so that the program can be proven
 // against a printer on machines that have none.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "platform/widgets/MessageBoxDialog.h"
 
 #include "platform/MessageBoxPresenter.h"

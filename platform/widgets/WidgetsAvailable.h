@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // True when the process runs a QApplication, so that widgets may be made.

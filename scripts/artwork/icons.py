@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Button icons, 46 x 38 pixels: one drawing per icon name a scheme can give.
 
 Coordinates are pixels; 2-pixel strokes sit on whole pixels so they stay crisp.

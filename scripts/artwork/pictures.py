@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Maintenance pictures, 346 x 194 pixels.
 
 IMG_<short name> is the first screen of a maintenance item; <guide><n> are the

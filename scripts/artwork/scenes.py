@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """Scene parts of the 346 x 194 maintenance pictures: printers, carriage close-ups, badges.
 
 Colours follow the icons: action arrows and new parts teal, old parts grey,

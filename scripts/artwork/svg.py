@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: Apache-2.0
 """SVG primitives, the palette and a small stroke font shared by the drawings."""
 
 import math

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A preloaded double of the libusb calls the port library makes, playing
 // USB printers whose firmware is printer-emulator processes, so that the
 // library's libusb transport runs unchanged in the tests.

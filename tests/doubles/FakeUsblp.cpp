@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A preloaded double of the kernel's usblp driver: it plays /dev/usb/lp*
 // nodes whose printers are printer-emulator processes, so that the port
 // library's usblp code runs unchanged in the tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Port names of USB printers: the rules of CUPS's usb backend for make,
 // model, serial number and interface, and the device ID in a GET_DEVICE_ID
 // reply. (UsbPathsTest compares whole names with CUPS's own backend.)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // scripts/emulated-printer on the private CUPS server: a raw job printed to
 // the queue reaches the emulated printer. Needs CUPS_SERVER and the
 // PRINTER_SETTINGS_VUSB_DIR the server was started with (scripts/test).

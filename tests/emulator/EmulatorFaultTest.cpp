@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Faults, bad input, the transfer log and the TCP port.
 #include "EmulatorTestSupport.h"
 

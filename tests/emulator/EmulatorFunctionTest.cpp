@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Maintenance actions and the function commands of the dialogs.
 #include "EmulatorTestSupport.h"
 

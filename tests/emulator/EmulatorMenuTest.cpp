@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The menu download: model query and menu query, with their faults.
 #include "EmulatorTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Setting values: page and item gets, sets, persistence across restarts.
 #include "EmulatorTestSupport.h"
 

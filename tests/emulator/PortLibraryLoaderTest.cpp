@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The loader of the port-access library in comm/. This test executable lives
 // in a folder of its own, so that no libzid_ir.so lies beside it unless a
 // test puts one there.

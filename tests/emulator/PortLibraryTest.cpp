@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libzid_ir.so over virtual USB printers (no usblp device exists here).
 #include "EmulatorTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The emulator on the sample schemes shipped in resources/drivers/3.
 #include "EmulatorTestSupport.h"
 

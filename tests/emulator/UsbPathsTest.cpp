@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libzid_ir.so over the two real USB paths: usblp nodes and libusb, played
 // by the preloaded doubles of tests/doubles (this test runs with both in
 // LD_PRELOAD) whose printers are printer-emulator processes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CUPS backend `vusb`, run by hand the way cupsd runs it.
 #include "EmulatorTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every reading function takes only the reply that answers its own
 // command: junk before a reply, a whole reply to another command before
 // it, and a reply that comes after its reader gave up are never decoded as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Command bytes and reply decoding of the function dialogs, per model
 // group, without a printer.
 

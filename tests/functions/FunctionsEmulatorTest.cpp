@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer functions of the function dialogs against the printer
 // emulator, its transfer log as the witness: the exact bytes of every
 // command per model group, the values read back, and the refusals that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The group item stream: page codes of sub-groups, value bytes, lists
 // without a selection, preselection.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The invoice-type group: query, reply decoding, encodings of the set
 // stream and the height field.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The maintenance actions against the printer emulator on a virtual USB
 // port (spooler double, real driver data channel and USB status), with the
 // emulator's log as the witness of every byte sent. Waits run on the fake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Rules without a printer: the cleaning record, the head serial and the
 // steps of the change guides.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The 901-pass maintenance wait on the fake clock: it ends when the status
 // leaves the running code or cannot be read, and runs every pass where no
 // status exists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The checks before a printer action: each refusal in its order, and the
 // status byte of a real (emulated) USB printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The backup document (round trip, refusal of damaged files) and the
 // restore plan (matching by Name and GetInstruction, values allowed).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: any bytes as the driver data channel's request block
 // (padded with zeros or cut to 65536 bytes). The driver's side reads the
 // request and the printer name and writes a reply back; the program's side

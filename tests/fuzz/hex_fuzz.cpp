@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: hex instruction strings. Any text goes through both
 // conversions (stride and compact, every mode); any bytes written as hex
 // pairs with each separator must convert back to the same bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: any bytes as an INI file. Every section and key is read
 // back in every form; then one value is written into the text with the
 // writer's own rules and must read back exactly, whatever the text around

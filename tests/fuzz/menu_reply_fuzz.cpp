@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: any bytes as the printer's replies of a menu download.
 // The model reply gives a name; the menu reply is searched for its header
 // and file block, and the block is unpacked. Also the bytes as a file block

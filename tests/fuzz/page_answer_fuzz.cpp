@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: any bytes as the printer's answer to a page get, stored
 // into every page of a loaded sample scheme the way a page read does it:
 // the reply located by ReturnPrefix, then stored with the page buffer's

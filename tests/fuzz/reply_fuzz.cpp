@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: replies to get frames. The first byte splits the input
 // into a pattern and a reply. FindMem must agree with a plain search; the
 // reply is located by its prefix and decoded as a one-item reply with each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: any bytes as a scheme file, loaded as scheme and menu in
 // every language. Rule notices are answered silently; load errors are the
 // expected way out of a broken SERIAL rule. Nothing else may happen, and

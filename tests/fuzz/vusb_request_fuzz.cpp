@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // libFuzzer target: any bytes as what a client sends the emulator on a vusb
 // connection, fed in pieces of the sizes the first bytes choose. Requests
 // are taken off the stream one by one as the device does; every request

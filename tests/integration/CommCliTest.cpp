@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli's communication commands against an emulated printer
 // queue: the output formats and exit codes support staff rely on.
 

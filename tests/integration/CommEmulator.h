@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // One printer-emulator process playing a USB printer (a virtual device in a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The two ways to the printer against an emulated printer queue on the
 // private CUPS server: USB exchanges by printer name, the driver data
 // channel through the stand-in driver, the refusals, and the printer's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CUPS spooler against the private CUPS server (CUPS_SERVER): queues are
 // created with lpadmin, jobs held with lp, printers stopped with
 // cupsdisable, and RAW jobs received by a socket:// listener in the test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tests/integration/CupsTestQueues.h"
 
 #include "tests/support/QueuePpd.h"

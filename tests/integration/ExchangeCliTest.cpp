@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli against emulated printer queues whose printer
 // answers oddly: junk before its replies, replies to other commands, late
 // replies that outlive the run that asked for them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The function commands of printer-settings-cli (counters, clock, dry-time)
 // against emulated ink-jet printers behind the private CUPS server.
 

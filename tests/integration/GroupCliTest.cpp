@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "printer-settings-cli group" against an emulated RV-218: each item of the
 // sub-group with the value the printer holds and the title the group
 // dialog preselects; refusals of sub-groups that have no page.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ink maintenance from the shell against emulated IJ-700 queues on the
 // private CUPS server, the emulator's log as the witness: cleaning with its
 // wait and record, the nozzle-check job through the queue, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli maintenance when things go wrong: a printer that
 // vanishes during the wait, a second action from another process, a model
 // without the function, a missing driver folder. Each ends with a message,

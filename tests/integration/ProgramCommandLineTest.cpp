@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings' command line as users and scripts meet it: --help and
 // --version with no display and with one that does not answer, --opt=value
 // and "--", wrong options, and the silent modes on a stale display, against

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The program over the real USB paths, usblp and libusb (each played by its
 // preloaded double, backed by the emulator), on a queue whose device URI is
 // the one CUPS's usb backend gives the printer: the ports and status

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli get, set, backup, restore and diff against emulated
 // printer queues; the emulator's log (every byte it received) and its saved
 // state are the witnesses.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli on the failure paths a fleet administrator meets:
 // restores that are refused before the first byte, printers that stall or
 // are interrupted mid-restore, output that cannot be written, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli for scripts and configuration tools: items by the
 // names backups use, one JSON document per command, and the command line
 // forms (--opt=value, --, --help, --version).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings itself in run modes 101 (values export) and 102 (menu
 // refresh), and a first normal start of a printer that carries its menu,
 // against emulated printer queues on the private CUPS server. The program

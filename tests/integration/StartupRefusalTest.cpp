@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Start-up against a real CUPS queue: a queue with a held job refuses every
 // run mode with the print-queue message and talks to no printer.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "printer-settings-cli values" against emulated printer queues: one line
 // per item of the page, "-" for items the printer did not report, exit 1
 // when the page cannot be read.

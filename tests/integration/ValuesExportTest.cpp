@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The values export against the printer emulator: the file's lines, the
 // printer conditions that leave no file, and the deletion of an earlier
 // file. The spooler is a test double that puts the printer on the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // usb-halt BUS ADDRESS: halts the bulk endpoints of the printer interface of
 // USB device BUS/ADDRESS with SET_FEATURE(ENDPOINT_HALT), as a printer that
 // stalls them would be; the kernel rig then checks that the port library

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // usb-roundtrip COUNT: the time of one exchange with the first USB printer
 // the port library lists, as the program makes it (open, write a dry-time
 // query, read its reply, close), COUNT times; prints the median and the

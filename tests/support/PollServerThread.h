@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The thread of a test peer (a scripted printer, a TCP port) that serves

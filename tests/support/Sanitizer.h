@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // True in a build with AddressSanitizer. Such a build keeps freed memory in

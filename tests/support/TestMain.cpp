@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Shared main() of every test executable: an own session, a private home and runtime folder
 // (0700) so tests never touch the user's files, then a QApplication so that
 // widget tests and event-loop based code both work (offscreen platform).

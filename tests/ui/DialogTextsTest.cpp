@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // What the function dialogs and boxes say and how their scales read, in
 // the program's four languages (offscreen): box buttons named as the box
 // texts name them, no Chinese-only caption left in another language, and

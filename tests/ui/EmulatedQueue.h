@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // One emulated printer for the GUI tests: a printer-emulator process on a

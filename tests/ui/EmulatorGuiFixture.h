@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The fixture of the GUI tests against an emulated RV-218 behind a queue of

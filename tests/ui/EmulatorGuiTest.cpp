@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main view and the item dialog against an emulated RV-218 behind a
 // queue of the private CUPS server: values read over USB, a value written
 // through the driver data channel, a 24-bit mask, a busy printer.

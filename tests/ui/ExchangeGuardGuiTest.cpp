@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main view and the item dialog while the printer is slow: clicks,
 // Escape and closing during a read do nothing until the read is done, and
 // a close asked for meanwhile is carried out afterwards without touching a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The exchange guard on plain windows (offscreen): input to the guarded
 // window is dropped, its close is held until the outermost guard ends and
 // then carried out from the event loop, other windows are not affected.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The function dialogs against the printer emulator (offscreen): what each
 // shows when it opens, what its buttons send (the emulator's log), the
 // messages, and that the window takes no input while it talks to the

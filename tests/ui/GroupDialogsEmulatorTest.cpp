@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The group dialogs against an emulated RV-218 behind a queue of the
 // private CUPS server. The emulator's transfer log is the witness of every
 // stream; its state file shows what the printer keeps.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The group dialogs without a printer: sub-group pages and their errors,
 // panels and window sizes, a printer that is not on a USB port, the lists
 // and the height field of the invoice-type dialog, one instance per run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The head-serial entry: when OK is enabled, which lengths are accepted,
 // and what a rejection does.
 

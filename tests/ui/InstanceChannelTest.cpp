@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The single-instance channel: a second start's request reaches the
 // running view's handler and its answer comes back; nobody listening, a
 // listener that never answers and an over-long request all end in time.

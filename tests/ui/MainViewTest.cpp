@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The main view offscreen, on a spooler double and a scripted driver: slot
 // geometry, the page cycle, the read-timeout warning rules, the dispatch of
 // a click, the diagnostic labels and TimeData.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item dialog as the maintenance guide, offscreen on a spooler double
 // and a scripted driver: the steps of a change guide, the first Start's
 // command, the one-step box guide, the serial rule at the last step, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer chooser shown when the program starts without a printer:
 // queues whose model has a scheme first, make and model beside them, and
 // the chosen queue handed back.

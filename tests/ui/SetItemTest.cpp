@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item setting dialog offscreen, on a spooler double and a scripted
 // driver: layouts by title count, the value shown from a read, the choice,
 // the set with every outcome and the close rules.

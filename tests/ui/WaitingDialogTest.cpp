@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The waiting window: wording by printer name, English width, the dots,
 // the timers, and the modal timed pause.
 

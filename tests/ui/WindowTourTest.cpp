@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Every window of the program, offscreen, in each of its four languages:
 // each control that takes the keyboard has a name a screen reader can read
 // and is reached with the keyboard alone; every window lies on its screen

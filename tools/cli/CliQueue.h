@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // What the commands that talk to a printer share, on top of CliPrinter: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli: the program's functions without a window, one
 // command per run ("printer-settings-cli [--help|--version] COMMAND
 // [ARGUMENTS]").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Alignment adjustment of the print head, one print mode at a time: print

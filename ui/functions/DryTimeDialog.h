@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Ink dry time: a track bar of five steps (0 to 2 s) read from the printer

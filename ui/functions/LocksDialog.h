@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Screen and paper locks: three buttons, each sending one fixed command.

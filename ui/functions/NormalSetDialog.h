@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Normal set: the item's own command sent unchanged; on a USB printer the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The scale under a track bar of the function dialogs (dry time, alignment,

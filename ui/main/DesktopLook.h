@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // How the program's windows sit on a Linux desktop: the system's UI font at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/main/MainView2.h"
 
 #include "base/AppState.h"

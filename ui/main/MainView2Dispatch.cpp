@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Opening the dialog of a clicked item and switching pages.
 
 #include "ui/main/MainView2.h"

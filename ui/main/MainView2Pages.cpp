@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The page of the main view: reading its values, the item slots, the page
 // switch and the window size.
 

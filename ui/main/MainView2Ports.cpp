@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Stand-alone run mode: the local scheme and the choice of local port.
 
 #include "ui/main/MainView2.h"

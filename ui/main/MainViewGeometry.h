@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Pure rules of the main view: the page-switch cycle, where each item slot

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item dialog as the ink maintenance guide: the item's action
 // (btnInkset), cleaning after a nozzle check (btnClean), the steps of a
 // head or ink-box change (btnNext, btnBack) and their cancel command. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The hand-over after a group item's value was written: the value chose a
 // group of further settings, shown in its own dialog over this one.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The three layouts of the item setting dialog: a radio group for 2 or 3
 // values, a list for none or many (a multi-selection for 24-bit masks), a
 // picture for maintenance items.

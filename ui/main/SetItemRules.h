@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Pure rules of the item setting dialog: which layout an item gets, how high

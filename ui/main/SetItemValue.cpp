@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item's value: reading it from the printer, showing it as a choice,
 // the user's choice and writing it back.
 

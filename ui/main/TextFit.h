@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // Fitting a text into a width: wrapped over at most a number of lines, the

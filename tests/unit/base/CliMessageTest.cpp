@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Runs the built printer-settings-cli as a user would.
 
 #include "tests/support/TestEnvironment.h"

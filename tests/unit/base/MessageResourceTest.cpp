@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The message resource as the program carries it: encoding, which texts
 // exist in which language, and that translations keep their placeholders.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Value lists of items: explicit pairs and computed SERIAL ranges answer the
 // same questions (count, value and title at an index, index of a value).
 

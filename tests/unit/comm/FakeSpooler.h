@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A spooler double for the comm tests: printers are a map of name to level-2

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "comm/Frames.h"
 #include "comm/HexString.h"
 #include "tests/support/TestBytes.h"

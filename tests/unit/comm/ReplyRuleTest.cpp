@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which bytes answer which command: the identifying bytes and lengths of
 // get, function and menu answers, and what is skipped or refused.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A virtual USB printer for tests that plays a script: it speaks the vusb

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // A raw TCP printer port for tests (the socket:// device of a queue): it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The CUPS spooler's checks that need no server, and its behaviour when the
 // server cannot be reached.
 #include "platform/CupsSpooler.h"

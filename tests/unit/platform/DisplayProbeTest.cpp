@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Whether the display the environment names answers: a listening socket
 // does, a path with no listener or a display number nobody serves does not.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Helper process of the single-instance tests: takes the main-view lock in
 // the folder given as argument, says "held" (or "busy"), and keeps the lock
 // until its standard input closes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The value a word on the command line stands for: a number the item
 // allows, or one of its titles (a flag item's title is its bit).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The rule parser: rule text to value list, its notices and its fatal errors.
 
 #include "scheme/ItemRules.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The item dialog's write and read-back through the driver data channel
 // (scheme/ItemSetting), with a scripted driver behind the spooler's
 // printer-data call: only a read-back that carries the item's own record

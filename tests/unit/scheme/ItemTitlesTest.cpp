@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Value to title: enumerated items, 3-byte flag items, other byte counts.
 
 #include "scheme/ItemRules.h"

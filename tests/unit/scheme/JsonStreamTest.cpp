@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // JSON written piece by piece: byte for byte what QJsonDocument writes in
 // its indented layout, for nested, empty and long containers and for every
 // kind of scalar and string escape.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Model and menu replies of the menu download, and the unpacking of the
 // menu file block.
 

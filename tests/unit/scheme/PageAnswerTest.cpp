@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Parsing of page answers: records matched by id, first answer wins, at
 // most N + 1 records, never past the reply.
 

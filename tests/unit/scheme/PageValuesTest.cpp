@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Storing page answers in the model and the single-item read through the
 // driver data channel.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The sample schemes shipped in resources/: they load in every language
 // without a notice and carry what the program and the emulator rely on.
 

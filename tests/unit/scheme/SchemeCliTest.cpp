@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "printer-settings-cli scheme": the JSON it prints, its notices on stderr
 // and its exit codes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Loading scheme and menu files: keys and defaults, section numbering,
 // languages, special entries, and files that are missing or malformed.
 

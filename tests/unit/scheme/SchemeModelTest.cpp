@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Item access of the scheme model: copies only, out-of-range requests leave
 // the caller's item alone, a new model is all zero.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The export file format, byte for byte, with a fixed time and locale.
 
 #include "scheme/ValuesExport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Schemes at the limits: 255 items of 65,536-value SERIAL rules cost what
 // their file holds, and a page of more than 255 items is refused, not read
 // in part.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // A command of printer-settings-cli that talks to no printer loads Qt Core
 // and nothing of the window system or the spooler: the libraries the
 // dynamic loader reports (LD_DEBUG=libs) while it runs.

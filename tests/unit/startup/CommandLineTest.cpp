@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command line of printer-settings: the positional forms as before,
 // their named twins, "--", --help and --version, and the mistakes.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The windows of the interactive run modes (item dialog alone, main view):
 // shown when start-up went through, only created when a quit request was
 // posted during start-up (the printer could not be opened).

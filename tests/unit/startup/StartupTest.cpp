@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The start-up sequence against a spooler double: argument conversion, work
 // files, scheme and menu choice, the menu download hook and every refusal.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "backup QUEUE [-o FILE]": every readable page of the printer's scheme
 // (base, advanced, sub-groups) read from the printer into one JSON
 // document, on stdout or into FILE (a regular file written whole; a FIFO,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "tools/cli/commands/CliMaintenanceUser.h"
 
 #include "tools/cli/CliCommand.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "clock PRINTER [--set-now]": prints the printer's internal clock as
 // "yyyy-mm-dd hh:mm:ss" (local wall-clock time, as the printer keeps it);
 // with --set-now the clock is first set to this computer's local time (the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "counters PRINTER [--json]": the ink left and the page counts, as the
 // counters dialog asks them. One line per figure:
 //   black-ink=NN%   red-ink=NN% (red-ink models)   black-pages=N

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "diff A B [--json]": A and B are each a backup file or a queue
 // ("file:PATH", "queue:NAME", or a bare word as CliBackup decides). One
 // line per item whose values differ: "PAGE:INDEX NAME [GET]<TAB>A's TITLE

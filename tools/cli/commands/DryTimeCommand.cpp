@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "dry-time PRINTER [--set SECONDS]": prints the ink dry time in seconds
 // ("dry-time=1.5"); --set takes 0, 0.5, 1, 1.5 or 2 and sends it first.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli exchange PRINTER HEX [--read N] [--frame]
 // printer-settings-cli exchange PRINTER HEX --driver [--read N]
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "get QUEUE INDEX|NAME [--page N] [--json]": the item's value as the item
 // setting dialog reads it (single-item read through the driver data
 // channel), printed as "value=V title=T". The item is an index on the page

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "group PRINTER SUBGROUP [--json]": the items of a sub-group as the group
 // dialog shows them. The sub-group page is read from the USB printer; one
 // line per item: index, item title, current value ("-" when the printer

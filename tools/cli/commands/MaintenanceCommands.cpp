@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Ink maintenance from a shell, on the same actions as the item dialog:
 //
 //   clean QUEUE [--deep | --bearing]   head, deep or bearing cleaning

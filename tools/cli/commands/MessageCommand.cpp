@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "message KEY": one text of the message table in the language chosen from
 // the environment (LC_ALL, LC_MESSAGES, LANG).
 

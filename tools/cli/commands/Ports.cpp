@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli ports [--json]
 //
 // The attached USB printers as the port choice lists them: manufacturer and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "restore QUEUE FILE [--dry-run] [--force] [--json]": writes the backup's
 // values that differ from the printer's, one enter ... save stream per
 // page. Everything that can be checked is checked before the first byte:

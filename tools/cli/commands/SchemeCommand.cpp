@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "scheme FILE [--menu FILE] [--lang CN|CHT|EN|JP]": loads a scheme the way
 // start-up does and prints what the program read, as JSON.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // JSON form of a loaded scheme model, as "printer-settings-cli scheme"

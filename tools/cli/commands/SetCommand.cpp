@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Two forms:
 //
 // "set QUEUE INDEX VALUE|TITLE [--page N] [--force] [--json]": the item

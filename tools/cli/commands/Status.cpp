@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-cli status PRINTER [--json]
 //
 // port=<port name> online=<0|1> usb=<0|1> status=0x<byte>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // "values PRINTER [--page N] [--json]": one page read over USB, one line
 // per item: index, GetInstruction, value ("-" when the printer did not
 // report it) and the value's title, separated by tabs (a field never holds
