@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: Apache-2.0
 # cmake --install: the two programs, the port-access library, the sample
-# schemes and the stand-alone mode's settings, the desktop entry, icon,
+# schemes, the PPDs and the CUPS command filter, the desktop entry, icon,
 # AppStream metainfo, manual pages and bash completion. Every path is
 # relative to the prefix, and the programs find their data and library
 # relative to themselves (platform/InstallPaths), so any prefix works.
@@ -19,10 +19,18 @@ install(TARGETS printer-settings printer-settings-cli
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/drivers/
         DESTINATION ${PS_DATA_DESTINATION}/drivers COMPONENT Runtime)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/printer-settings.ini
-        DESTINATION ${PS_DATA_DESTINATION} COMPONENT Runtime)
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/Scheme
-        DESTINATION ${PS_DATA_DESTINATION} COMPONENT Runtime)
+# No local settings file is installed: the installed program opens each
+# queue with its own model's scheme. The stand-alone mode (a local scheme
+# and a choice of local port) stays for a printer-settings.ini that names
+# a scheme, as the build tree has one.
+
+# CUPS: the PPD of each model where CUPS looks for them (lpinfo -m lists
+# them), and the command filter they name in CUPS's filter folder
+# (<prefix>/lib/cups/filter: /usr/lib/cups/filter with the package).
+install(FILES ${PS_PPD_FILES}
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/ppd/printer-settings COMPONENT Runtime)
+install(TARGETS printer-settings-command
+        RUNTIME DESTINATION lib/cups/filter COMPONENT Runtime)
 
 set(PS_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)
 install(FILES ${PS_DESKTOP_DIR}/${PS_APP_ID}.desktop

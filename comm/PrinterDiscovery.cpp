@@ -3,11 +3,14 @@
 
 #include "comm/PortLibrary.h"
 #include "comm/PortNames.h"
+#include "comm/RawSend.h"
 #include "platform/CommaText.h"
 #include "platform/Spooler.h"
 #include "platform/UsbAccess.h"
 
 #include <QList>
+
+#include <QFileInfo>
 
 namespace {
 
@@ -35,6 +38,18 @@ TUsbPrinterEntry UsbPrinterEntry(int index)
     PortLibrary::GetUSBPrintFileName(index, entry.DevicePath);
     PortLibrary::GetUSBHWID(index, entry.PortName, entry.DeviceId);
     return entry;
+}
+
+// A port entry names something this machine has: a parallel or serial port
+// or another device only when its device file exists (no LPT1 entry on a
+// machine without /dev/lp0); a file path is created when written. Names
+// the raw writes refuse are not offered.
+bool PortExistsHere(const QString &token)
+{
+    const QString path = RawPortPath(token);
+    if (path.isEmpty())
+        return false;
+    return QFileInfo::exists(path) || !path.startsWith(QLatin1String("/dev/"));
 }
 
 } // namespace
@@ -129,6 +144,8 @@ int BuildLocalPortList(const QString &portSetting, QStringList *display, QString
     portFiles->clear();
     for (const QString &token : SplitCommaText(portSetting)) {
         if (!token.startsWith(QLatin1Char('_'))) {
+            if (!PortExistsHere(token))
+                continue;
             display->append(token);
             portFiles->append(token);
         } else if (token == QLatin1String("_USB")) {

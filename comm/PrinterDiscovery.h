@@ -36,7 +36,9 @@ int FindUSBPrinterIndexByPort(const QString &portName);
 // Local port choice from the port setting: tokens split at commas and
 // blanks (double quotes group); "_USB" adds every USB printer (display
 // "MFG MDL - port", file: device path); other "_" tokens are ignored; any
-// other token goes to both lists unchanged. Returns the number of port
+// other token goes to both lists unchanged when the port exists on this
+// machine (LPTn, COMn and /dev paths only when their device file is
+// there; names the raw writes refuse never). Returns the number of port
 // files, or -1 when a list is missing.
 int BuildLocalPortList(const QString &portSetting, QStringList *display, QStringList *portFiles);
 

@@ -34,6 +34,7 @@ constexpr qsizetype kDrainLimit = 1 << 20;
 constexpr int kSkipLimit = 4096;
 
 std::atomic<int> g_replyTimeoutMs{kDefaultReplyTimeoutMs};
+std::atomic<IChannel *> g_channel{nullptr};
 
 class TConnection
 {
@@ -112,6 +113,20 @@ private:
     int m_fd;
 };
 
+class TChannelConnection : public TConnection
+{
+public:
+    explicit TChannelConnection(IChannel &channel) : m_channel(channel) {}
+    bool WriteAll(const QByteArray &data) override { return m_channel.WriteAll(data); }
+    int Read(char *buffer, int capacity, int timeoutMs, bool &more) override
+    {
+        return m_channel.Read(buffer, capacity, timeoutMs, more);
+    }
+
+private:
+    IChannel &m_channel;
+};
+
 std::unique_ptr<TConnection> OpenUsb(const QString &deviceUri)
 {
     const int index = FindUSBPrinterIndexByPort(deviceUri);
@@ -166,6 +181,8 @@ std::unique_ptr<TConnection> OpenSocket(const QUrl &url)
 
 std::unique_ptr<TConnection> OpenDevice(const QString &deviceUri)
 {
+    if (IChannel *channel = g_channel.load())
+        return std::make_unique<TChannelConnection>(*channel);
     const QUrl url(deviceUri);
     const QString scheme = url.scheme().toLower();
     if (scheme == QLatin1String("usb") || scheme == QLatin1String("vusb"))
@@ -245,6 +262,11 @@ bool FrameComplete(const QByteArray &received)
 {
     const qsizetype start = received.indexOf(kFrameStart);
     return start >= 0 && received.indexOf(kFrameTail, start + kFrameStart.size()) >= 0;
+}
+
+void SetChannel(IChannel *channel)
+{
+    g_channel.store(channel);
 }
 
 void SetReplyTimeoutForTests(int milliseconds)

@@ -11,6 +11,22 @@
 
 namespace DeviceTransport {
 
+// A way to the printer other than opening the queue's device: the CUPS
+// command filter reaches it through its standard output and CUPS's
+// back-channel, since the backend holds the device. While a channel is
+// set, every exchange goes through it, whatever the device URI.
+class IChannel
+{
+public:
+    virtual ~IChannel() = default;
+    virtual bool WriteAll(const QByteArray &data) = 0;
+    // Bytes read (0 or more); `more` false when nothing more will come
+    // within the time-out.
+    virtual int Read(char *buffer, int capacity, int timeoutMs, bool &more) = 0;
+};
+// Sets the channel (not owned); nullptr goes back to the devices.
+void SetChannel(IChannel *channel);
+
 constexpr int kDefaultReplyTimeoutMs = 3000;
 
 // Reads away what the printer has waiting, then sends `request`; when

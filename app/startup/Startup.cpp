@@ -105,9 +105,41 @@ bool TStartup::PrepareWorkFiles()
 bool TStartup::LoadScheme()
 {
     g_SchemeOptions = std::make_unique<TSchemeOptions2>();
+    if (!FindSchemeFile() || !LoadSchemeFile())
+        return false;
+    if (!m_Services.AcceptSchemeModel || g_strSchemeFile.isEmpty())
+        return true;
+    QString schemeFile = g_strSchemeFile;
+    if (!m_Services.AcceptSchemeModel(g_strPrinterName, schemeFile))
+        return false;
+    if (schemeFile == g_strSchemeFile)
+        return true;
+    g_strSchemeFile = schemeFile;
+    g_SchemeOptions = std::make_unique<TSchemeOptions2>();
+    return LoadSchemeFile();
+}
+
+bool TStartup::FindSchemeFile()
+{
     QString schemeFile;
+    if (m_Services.ResolveScheme) {
+        QString why;
+        if (m_Services.ResolveScheme(g_strPrinterName, schemeFile, why)) {
+            g_strSchemeFile = schemeFile;
+        } else if (!why.isEmpty()) {
+            MessageBox::Show(g_GlobalString.ErrorTitle, why, MessageBox::Icon::Error,
+                             MessageBox::Ok, AboutWindow());
+            return false;
+        }
+        return true;
+    }
     if (m_Services.SchemeFileFromDriver && m_Services.SchemeFileFromDriver(g_strPrinterName, schemeFile))
         g_strSchemeFile = schemeFile;
+    return true;
+}
+
+bool TStartup::LoadSchemeFile()
+{
     try {
         g_SchemeOptions->LoadFromFile(g_strSchemeFile);
     } catch (const TSchemeLoadError &error) {

@@ -22,6 +22,16 @@ public:
         // Scheme file of the printer from its driver; false when the
         // printer cannot be queried.
         std::function<bool(const QString &printerName, QString &schemeFile)> SchemeFileFromDriver;
+        // When set, replaces SchemeFileFromDriver: the queue's scheme from
+        // its driver name, else from the model its printer reports. False
+        // with `why` when neither names an installed scheme (start-up shows
+        // it and ends); false with `why` empty when the queue is unknown.
+        std::function<bool(const QString &printerName, QString &schemeFile, QString &why)> ResolveScheme;
+        // Compares the printer's model with the loaded scheme's. True to go
+        // on, `schemeFile` possibly replaced by the printer's own model's
+        // scheme (start-up loads it); false when the user was told that the
+        // models differ: nothing is written and the program ends.
+        std::function<bool(const QString &printerName, QString &schemeFile)> AcceptSchemeModel;
         // Menu download from the printer (writes g_strPrinterFileBase + ".DAT").
         std::function<bool()> DownloadMenu;
         // Another instance's main view is running.
@@ -60,6 +70,8 @@ private:
     void ParseArguments(const QStringList &arguments);
     bool PrepareWorkFiles();
     bool LoadScheme();
+    bool FindSchemeFile();
+    bool LoadSchemeFile();
     bool ChooseMenuFile();
     bool LoadMenuAndStatistics();
     void OpenPrinterAndCheckJobs(bool &endProcess);

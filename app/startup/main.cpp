@@ -20,6 +20,7 @@
 #include "ui/main/DesktopLook.h"
 #include "ui/main/EndOnSignal.h"
 #include "ui/main/PaintingWait.h"
+#include "ui/main/ProgramFiles.h"
 #include "ui/main/WorkerWaitGuard.h"
 
 #include "ps_version.h"
@@ -160,10 +161,16 @@ int main(int argc, char **argv)
     const bool choose = arguments.isEmpty();   // a display is there (ChoosePlatform)
     if (choose && !ChoosePrinter(arguments))
         return EXIT_SUCCESS;
+    // A printer name alone opens that queue's own model on its base page;
+    // the stand-alone mode (local scheme, choice of local port) only runs
+    // where a local settings file names its scheme.
+    const bool queueOnly = arguments.size() == 1 && !ProgramFiles::LocalSettingsNameScheme();
+    if (queueOnly)
+        arguments.append(QStringLiteral("0"));
     TCupsStartupAnswers startupAnswers;
     if (startup.RunCommonSteps(arguments) == TStartup::TOutcome::EndProcess)
         return EndRun(status());
-    if (choose)
+    if (choose || queueOnly)
         StartOnBasePage();
     CreateRunModeWindows(startup);
     if (startup.QuitRequested())

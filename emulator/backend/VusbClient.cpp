@@ -4,6 +4,7 @@
 #include "DeviceUri.h"
 #include "Transport.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 namespace vusb {
@@ -42,8 +43,26 @@ TConnection::~TConnection()
 
 bool TConnection::Open(const std::string &socketPath)
 {
+    m_path = socketPath;
     m_fd = zid::vusb::Connect(socketPath);
     return m_fd >= 0;
+}
+
+int TConnection::Read(uint8_t *buffer, int capacity, int timeoutMs, bool &lost)
+{
+    const int n = zid::vusb::Read(m_fd, buffer, capacity, timeoutMs);
+    lost = n == 0 && errno != ETIMEDOUT && errno != 0;
+    return n;
+}
+
+bool TConnection::DeviceId(std::string &deviceId)
+{
+    return zid::vusb::ReadDeviceId(m_fd, deviceId);
+}
+
+bool TConnection::Status(unsigned char &status)
+{
+    return zid::vusb::QueryStatus(m_path, status);
 }
 
 bool TConnection::Write(const uint8_t *data, size_t size, int timeoutMs)

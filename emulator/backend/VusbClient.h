@@ -41,9 +41,18 @@ public:
     bool Open(const std::string &socketPath);
     // Sends the bytes; true when all of them were accepted within the time.
     bool Write(const uint8_t *data, size_t size, int timeoutMs);
+    // Bytes the printer has ready (at most `capacity`, waiting up to
+    // `timeoutMs` for the first); 0 when none came. `lost` is set when
+    // the printer went away.
+    int Read(uint8_t *buffer, int capacity, int timeoutMs, bool &lost);
+    // The printer's IEEE 1284 device ID (without the length prefix).
+    bool DeviceId(std::string &deviceId);
+    // The printer-class port status byte.
+    bool Status(unsigned char &status);
 
 private:
     int m_fd = -1;
+    std::string m_path;
 };
 
 } // namespace vusb

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 // CUPS backend "vusb": lists the virtual USB printers (no arguments) or
-// sends a job's bytes to the one named by DEVICE_URI.
+// sends a job's bytes to the one named by DEVICE_URI, with CUPS's
+// back-channel and side-channel for the filters (RunLoop.h).
+#include "backend/RunLoop.h"
 #include "backend/VusbClient.h"
 
 #include <cups/backend.h>
@@ -13,8 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int kWriteTimeoutMs = 30000;
 
 std::string Quoted(std::string text)
 {
@@ -51,22 +51,9 @@ int SendJob(int fd)
             return CUPS_BACKEND_RETRY;
         }
         std::fprintf(stderr, "INFO: Sending data to the printer\n");
-        static unsigned char buf[65536];
-        for (;;) {
-            const ssize_t n = read(fd, buf, sizeof buf);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                std::fprintf(stderr, "ERROR: Cannot read the print data: %s\n", std::strerror(errno));
-                return CUPS_BACKEND_FAILED;
-            }
-            if (n == 0)
-                break;
-            if (!connection.Write(buf, size_t(n), kWriteTimeoutMs)) {
-                std::fprintf(stderr, "ERROR: The printer did not take the data\n");
-                return CUPS_BACKEND_FAILED;
-            }
-        }
+        const int status = RunJob(connection, fd);
+        if (status != CUPS_BACKEND_OK)
+            return status;
         std::fprintf(stderr, "INFO: Ready to print\n");
         return CUPS_BACKEND_OK;
     }

@@ -28,6 +28,13 @@ TEmulatedQueue::~TEmulatedQueue()
 bool TEmulatedQueue::Start(const QString &queue, const QString &schemeFile,
                            const QStringList &extra, QString &why)
 {
+    return StartModel(queue, QStringLiteral("RV-218"), schemeFile, QStringLiteral("Quillory RV-218"), extra,
+                      why);
+}
+
+bool TEmulatedQueue::StartModel(const QString &queue, const QString &model, const QString &schemeFile,
+                                const QString &makeAndModel, const QStringList &extra, QString &why)
+{
     if (qEnvironmentVariableIsEmpty("CUPS_SERVER")) {
         why = QStringLiteral("CUPS_SERVER is not set (start scripts/cups-test-server)");
         return false;
@@ -36,7 +43,7 @@ bool TEmulatedQueue::Start(const QString &queue, const QString &schemeFile,
     qputenv("PRINTER_SETTINGS_VUSB_DIR", m_Dir.path().toLocal8Bit());
     const QString socket = m_Dir.filePath(QString::fromLatin1(kSerial) + QStringLiteral(".sock"));
     QStringList arguments = {QStringLiteral("--vusb"), socket, QStringLiteral("--scheme"), schemeFile,
-                             QStringLiteral("--model"), QStringLiteral("RV-218"),
+                             QStringLiteral("--model"), model,
                              QStringLiteral("--log"), m_Dir.filePath(QStringLiteral("emulator.log")),
                              QStringLiteral("--state"), m_Dir.filePath(QStringLiteral("state.ini"))};
     arguments += extra;
@@ -49,17 +56,21 @@ bool TEmulatedQueue::Start(const QString &queue, const QString &schemeFile,
         why = QStringLiteral("printer-emulator did not start: ") + QString::fromLocal8Bit(output);
         return false;
     }
-    const QString uri = QStringLiteral("vusb://Quillory/RV-218?serial=") + QString::fromLatin1(kSerial);
-    const QString ppd = m_Dir.filePath(QStringLiteral("RV-218.ppd"));
-    QFile ppdFile(ppd);
-    const QByteArray ppdText = testsupport::RawQueuePpd(QStringLiteral("Quillory RV-218"));
-    if (!ppdFile.open(QIODevice::WriteOnly) || ppdFile.write(ppdText) < 0) {
-        why = QStringLiteral("cannot write ") + ppd;
-        return false;
+    const QString uri = QStringLiteral("vusb://Quillory/%1?serial=").arg(model) + QString::fromLatin1(kSerial);
+    QStringList driver{QStringLiteral("-m"), QStringLiteral("raw")};
+    if (!makeAndModel.isEmpty()) {
+        const QString ppd = m_Dir.filePath(QStringLiteral("queue.ppd"));
+        QFile ppdFile(ppd);
+        const QByteArray ppdText = testsupport::RawQueuePpd(makeAndModel);
+        if (!ppdFile.open(QIODevice::WriteOnly) || ppdFile.write(ppdText) < 0) {
+            why = QStringLiteral("cannot write ") + ppd;
+            return false;
+        }
+        ppdFile.close();
+        driver = QStringList{QStringLiteral("-P"), ppd};
     }
-    ppdFile.close();
-    if (!RunCups({QStringLiteral("lpadmin"), QStringLiteral("-p"), queue, QStringLiteral("-E"),
-                  QStringLiteral("-v"), uri, QStringLiteral("-P"), ppd},
+    if (!RunCups(QStringList{QStringLiteral("lpadmin"), QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                             QStringLiteral("-v"), uri} + driver,
                  why))
         return false;
     m_Queue = queue;

@@ -23,6 +23,10 @@ public:
     // "--fault", "busy") and adds the queue `queue`. False with a reason.
     bool Start(const QString &queue, const QString &schemeFile, const QStringList &extra,
                QString &why);
+    // The same for a printer of `model` on a queue whose make and model is
+    // `makeAndModel` (empty: a raw queue, `lpadmin -m raw`).
+    bool StartModel(const QString &queue, const QString &model, const QString &schemeFile,
+                    const QString &makeAndModel, const QStringList &extra, QString &why);
 
     // The bytes the printer received, one entry per transfer, in order.
     QByteArrayList Received() const;

@@ -353,7 +353,8 @@ TEST_F(MainViewTest, StandAloneModeUsesTheLocalSchemeAndPorts)
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Scheme")));
     QFile ini(folder.filePath(QStringLiteral("printer-settings.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[Settings]\r\nLocalPorts=COM1  LPT1 ,FILE:\r\nDefaultScheme=Scheme\\Local.Dat\r\n");
+    // Only the ports this machine has are offered: no LPT99, no "FILE:".
+    ini.write("[Settings]\r\nLocalPorts=/dev/null  LPT99 ,FILE: /dev/zero\r\nDefaultScheme=Scheme\\Local.Dat\r\n");
     ini.close();
     QFile scheme(folder.filePath(QStringLiteral("Scheme/Local.Dat")));
     ASSERT_TRUE(scheme.open(QIODevice::WriteOnly));
@@ -372,21 +373,22 @@ TEST_F(MainViewTest, StandAloneModeUsesTheLocalSchemeAndPorts)
         EXPECT_TRUE(Shown(view.cbbPrinterPort));
         EXPECT_TRUE(view.tmrFreshPort->isActive());
         EXPECT_EQ(view.tmrFreshPort->interval(), 3500);
-        EXPECT_EQ(view.Ports(), (QStringList{"COM1", "LPT1", "FILE:"}));
+        EXPECT_EQ(view.Ports(), (QStringList{"/dev/null", "/dev/zero"}));
         // The first entry is chosen at creation.
         EXPECT_EQ(view.cbbPrinterPort->currentIndex(), 0);
-        EXPECT_EQ(g_strCurrentPort, QStringLiteral("COM1"));
+        EXPECT_EQ(g_strCurrentPort, QStringLiteral("/dev/null"));
         // A refresh keeps the current port; a user's choice changes it.
-        view.cbbPrinterPort->setCurrentIndex(2);
+        view.cbbPrinterPort->setCurrentIndex(1);
         view.cbbPrinterPortChange();
-        EXPECT_EQ(g_strCurrentPort, QStringLiteral("FILE:"));
+        EXPECT_EQ(g_strCurrentPort, QStringLiteral("/dev/zero"));
         view.tmrFreshPortTimer();
-        EXPECT_EQ(view.cbbPrinterPort->currentText(), QStringLiteral("FILE:"));
-        // A current port no longer listed falls back to LPT1.
+        EXPECT_EQ(view.cbbPrinterPort->currentText(), QStringLiteral("/dev/zero"));
+        // A current port no longer listed falls back to LPT1, and where
+        // there is none to the first entry.
         g_strCurrentPort = QStringLiteral("COM9");
         view.tmrFreshPortTimer();
-        EXPECT_EQ(view.cbbPrinterPort->currentText(), QStringLiteral("LPT1"));
-        EXPECT_EQ(g_strCurrentPort, QStringLiteral("LPT1"));
+        EXPECT_EQ(view.cbbPrinterPort->currentText(), QStringLiteral("/dev/null"));
+        EXPECT_EQ(g_strCurrentPort, QStringLiteral("/dev/null"));
     }
     ProgramFiles::SetProgramPathForTests(QString());
 }

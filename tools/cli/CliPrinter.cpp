@@ -4,6 +4,7 @@
 #include "base/AppState.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
+#include "functions/PrinterModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Spooler.h"
 #include "platform/WorkFolder.h"
@@ -83,15 +84,43 @@ bool FindSchemeFile(const QString &printer, QString &schemeFile, QTextStream &er
     return FindQueue(printer, schemeFile, err) && SchemeExists(printer, schemeFile, err);
 }
 
+bool ChooseScheme(QTextStream &err)
+{
+    QString driverScheme;
+    if (!FindQueue(g_strPrinterName, driverScheme, err))
+        return false;
+    QString why;
+    if (PrinterModel::ResolveSchemeFile(PrinterModel::Identify(g_strPrinterName), g_strSchemeFile, why))
+        return true;
+    g_strSchemeFile = driverScheme;
+    return SchemeExists(g_strPrinterName, driverScheme, err);
+}
+
+bool SchemeFitsPrinter(QTextStream &err)
+{
+    const TModelCheck check =
+        PrinterModel::Check(PrinterModel::Identify(g_strPrinterName), g_SchemeOptions->GlobalInfos());
+    if (check.Matches())
+        return true;
+    err << "printer-settings-cli: " << PrinterModel::MismatchText(g_strPrinterName, check) << '\n';
+    if (!check.OwnSchemeFile.isEmpty())
+        err << "printer-settings-cli: give the queue the make and model of the " << check.PrinterModel
+            << " (lpinfo -m lists its PPD)\n";
+    return false;
+}
+
 // Scheme and menu of the printer, the menu downloaded when the scheme says
-// the printer carries it and it is not in the work folder yet.
+// the printer carries it and it is not in the work folder yet. Without its
+// scheme nothing about the printer is known: nothing is sent.
 bool LoadScheme(QTextStream &err)
 {
-    if (!FindSchemeFile(g_strPrinterName, g_strSchemeFile, err))
+    if (!ChooseScheme(err))
         return false;
     g_SchemeOptions = std::make_unique<TSchemeOptions2>();
     try {
         g_SchemeOptions->LoadFromFile(g_strSchemeFile);
+        if (!SchemeFitsPrinter(err))
+            return false;
         const int version = g_SchemeOptions->GlobalInfos().MenuVersion;
         if (version != 0 && version != 1) {
             err << "printer-settings-cli: menu version " << version << " is not supported\n";

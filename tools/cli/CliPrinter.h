@@ -22,6 +22,12 @@ bool PrepareWorkFiles(const QString &printer, QTextStream &err);
 // a queue CUPS does not know, a CUPS server that cannot be reached and a
 // model without a scheme (naming the scheme folder and the known models).
 bool FindSchemeFile(const QString &printer, QString &schemeFile, QTextStream &err);
+// g_strSchemeFile: the scheme the queue's driver names, else the one of the
+// model its printer reports; false with one plain message (FindSchemeFile's).
+bool ChooseScheme(QTextStream &err);
+// The printer's model against the loaded scheme's: false, with both models
+// named, when they differ (nothing may be written then).
+bool SchemeFitsPrinter(QTextStream &err);
 // Scheme and menu of g_strPrinterName into g_SchemeOptions; the menu is
 // downloaded when the scheme says the printer carries it and it is missing.
 // False (with a message, nothing sent) when the scheme file is not there.

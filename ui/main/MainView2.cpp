@@ -320,11 +320,13 @@ void TfrmMainView2::FormCreate()
     }
     if (g_byRunMode == 100)
         LoadLocalScheme();
+    if (m_bCreateFailed)
+        return;
     setWindowTitle(g_strPrinterName + QLatin1Char(' ') + g_GlobalString.MainCaption);
     ShowPortState();
-    cbbPrinterPort->setVisible(g_byRunMode == 100);
+    cbbPrinterPort->setVisible(StandAlone());
     FitDiagnosticLabels();
-    if (g_byRunMode == 100)
+    if (StandAlone())
         tmrFreshPort->start();
     lblVersion->setText(QStringLiteral("Version:") + g_SchemeOptions->GlobalInfos().DriverVersion);
     lblVersion->adjustSize();
@@ -334,7 +336,7 @@ void TfrmMainView2::FormCreate()
         lblPrinter->hide();
     }
     BuildPageButtons(true);
-    if (g_byRunMode == 100)
+    if (StandAlone())
         RefreshPortList();
     if (cbbPrinterPort->count() > 0) {
         cbbPrinterPort->setCurrentIndex(0);

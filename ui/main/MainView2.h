@@ -113,6 +113,8 @@ private:
     // Stand-alone mode (MainView2Ports.cpp).
     void RefreshPortList();
     void LoadLocalScheme();
+    // Stand-alone: the local scheme and the choice of local port are in use.
+    bool StandAlone() const { return m_IniOptions != nullptr; }
 
     // Moves the anchored controls after a size change (idempotent).
     void ApplyAnchors();

@@ -13,26 +13,50 @@
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/MainViewGeometry.h"
 #include "ui/main/ProgramFiles.h"
+#include "ui/main/SchemeModelPrompt.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 
+// The local scheme replaces the queue's unless it is written for another
+// model than the printer's: then nothing is written, and the main view goes
+// on with the printer's own model (as in the normal mode, without the local
+// port choice) when the user takes it, or ends.
 void TfrmMainView2::LoadLocalScheme()
 {
     m_IniOptions = std::make_unique<TIniOptions>();
     m_IniOptions->LoadFromFile(ProgramFiles::LocalSettingsFile());
-    g_strSchemeFile = ProgramFiles::BesideProgram(m_IniOptions->SettingsDefaultScheme());
-    g_SchemeOptions = std::make_unique<TSchemeOptions2>();
+    const QString localScheme = ProgramFiles::BesideProgram(m_IniOptions->SettingsDefaultScheme());
+    auto scheme = std::make_unique<TSchemeOptions2>();
+    QString schemeFile = localScheme;
     try {
-        g_SchemeOptions->LoadFromFile(g_strSchemeFile);
-        g_SchemeOptions->LoadPrinterMenu(g_strSchemeFile);
+        scheme->LoadFromFile(localScheme);
+        QString own;
+        if (!SchemeModelPrompt::Accept(g_strPrinterName, scheme->GlobalInfos(), own, this)) {
+            m_IniOptions.reset();
+            m_bCreateFailed = true;
+            QCoreApplication::quit();
+            return;
+        }
+        if (!own.isEmpty()) {
+            m_IniOptions.reset();
+            if (own == g_strSchemeFile)
+                return;   // start-up loaded it already
+            schemeFile = own;
+            scheme = std::make_unique<TSchemeOptions2>();
+            scheme->LoadFromFile(own);
+        }
+        scheme->LoadPrinterMenu(schemeFile);
     } catch (const TSchemeLoadError &error) {
         MessageBox::Show(g_GlobalString.ErrorTitle, error.Message(), MessageBox::Icon::Error,
                          MessageBox::Ok, this);
         g_SchemeOptions = std::make_unique<TSchemeOptions2>();
         m_bCreateFailed = true;
         QCoreApplication::quit();
+        return;
     }
+    g_strSchemeFile = schemeFile;
+    g_SchemeOptions = std::move(scheme);
 }
 
 void TfrmMainView2::RefreshPortList()
@@ -54,6 +78,8 @@ void TfrmMainView2::RefreshPortList()
     }
     if (selected < 0)
         selected = cbbPrinterPort->findText(QStringLiteral("LPT1"), Qt::MatchFixedString);
+    if (selected < 0 && cbbPrinterPort->count() > 0)
+        selected = 0;
     cbbPrinterPort->setCurrentIndex(selected);
     cbbPrinterPort->setUpdatesEnabled(true);
     cbbPrinterPortChange();

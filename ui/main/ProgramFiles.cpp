@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ui/main/ProgramFiles.h"
 
+#include "platform/IniFile.h"
 #include "platform/InstallPaths.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,15 @@ QString ProgramFilesFolder()
 QString LocalSettingsFile()
 {
     return ProgramFilesFolder() + QLatin1Char('/') + SettingsFileName();
+}
+
+bool LocalSettingsNameScheme()
+{
+    const QString file = LocalSettingsFile();
+    if (!QFileInfo(file).isFile())
+        return false;
+    const TIniFile ini(file);
+    return ini.ValueExists(QStringLiteral("Settings"), QStringLiteral("DefaultScheme"));
 }
 
 QString BesideProgram(const QString &relative)

@@ -17,6 +17,10 @@ void SetProgramPathForTests(const QString &path);
 // folder when only that one has the file).
 QString LocalSettingsFile();
 
+// True when a local settings file exists and names a default scheme: only
+// then does a printer name alone start the stand-alone mode.
+bool LocalSettingsNameScheme();
+
 // The local settings file's folder followed by a relative path written with either
 // separator ("Scheme\RV-218_Settings.Dat").
 QString BesideProgram(const QString &relative);

@@ -107,8 +107,18 @@ TEST(LocalPortList, PlainTokensGoToBothLists)
     QStringList display;
     QStringList files;
     // "_usb" is a command other than "_USB" (exact): ignored.
-    EXPECT_EQ(BuildLocalPortList("LPT1:,/tmp/out.prn _usb", &display, &files), 2);
-    EXPECT_EQ(display, QStringList({"LPT1:", "/tmp/out.prn"}));
+    EXPECT_EQ(BuildLocalPortList("/dev/null,/tmp/out.prn _usb", &display, &files), 2);
+    EXPECT_EQ(display, QStringList({"/dev/null", "/tmp/out.prn"}));
+    EXPECT_EQ(files, display);
+}
+
+TEST(LocalPortList, PortsThisMachineLacksAreNotOffered)
+{
+    QStringList display;
+    QStringList files;
+    // No /dev/lp98 nor /dev/ttyS98; "FILE:" is a name no raw write takes.
+    EXPECT_EQ(BuildLocalPortList("LPT99: COM99 FILE: /dev/no-such-port /dev/null", &display, &files), 1);
+    EXPECT_EQ(display, QStringList({"/dev/null"}));
     EXPECT_EQ(files, display);
 }
 

@@ -1,0 +1,19 @@
+#pragma once
+
+// The job loop of the vusb backend, as CUPS's usb backend runs it: print
+// data from the job goes to the printer; what the printer sends back goes
+// to the filters over CUPS's back-channel; the filters' side-channel
+// requests (device ID, state, bidirectional support, drain, soft reset,
+// connected) are answered from the printer.
+
+#include "backend/VusbClient.h"
+
+namespace vusb {
+
+// Status byte of a busy printer (it is working and takes no action).
+constexpr unsigned char kStatusBusy = 0x1F;
+
+// Runs until the print data ends; a CUPS backend exit code.
+int RunJob(TConnection &printer, int printFd);
+
+} // namespace vusb

@@ -1,0 +1,194 @@
+// CUPS command jobs on emulated printers behind the private CUPS server:
+// the models' PPDs as `lpinfo -m` lists them, head cleaning, nozzle check
+// and ink levels through the command filter and the vusb backend's
+// back-channel, and the errors that end a command job.
+
+#include "tests/integration/EmulatedQueue.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMultiMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+#include <QThread>
+
+namespace {
+
+QString RunTool(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(30000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+// "name (type) = value" lines of an ipptool request.
+QMap<QString, QString> IppAttributes(const QString &resource, const char *test)
+{
+    const QString uri = QStringLiteral("ipp://%1%2").arg(qEnvironmentVariable("CUPS_SERVER"), resource);
+    const QString output = RunTool(QStringLiteral("ipptool"),
+                               {QStringLiteral("-tv"), uri, QString::fromLatin1(test)});
+    static const QRegularExpression kLine(QStringLiteral("^\\s*([a-z0-9-]+) \\([^)]*\\) = (.*)$"));
+    QMap<QString, QString> attributes;
+    for (const QString &line : output.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = kLine.match(line);
+        if (match.hasMatch())
+            attributes.insert(match.captured(1), match.captured(2).trimmed());
+    }
+    return attributes;
+}
+
+class CupsCommandFilter : public TEmulatedQueuesTest
+{
+protected:
+    void SetUp() override
+    {
+        TEmulatedQueuesTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The server's vusb backend must see the printers.
+        if (qEnvironmentVariableIsEmpty("PRINTER_SETTINGS_VUSB_DIR"))
+            GTEST_SKIP() << "PRINTER_SETTINGS_VUSB_DIR of the server is not known";
+        m_Queues.UseServerDeviceFolder();
+    }
+
+    // A command job; its job id, 0 when lp refused it.
+    static int Submit(const QString &queue, const QByteArray &commands)
+    {
+        QTemporaryFile file;
+        if (!file.open())
+            return 0;
+        file.write("#CUPS-COMMAND\n" + commands);
+        file.close();
+        const QString output = RunTool(QStringLiteral("lp"), {QStringLiteral("-d"), queue, QStringLiteral("-o"),
+                                                          QStringLiteral("document-format=application/vnd.cups-command"),
+                                                          file.fileName()});
+        const QRegularExpressionMatch id = QRegularExpression(QStringLiteral("-(\\d+) ")).match(output);
+        return id.hasMatch() ? id.captured(1).toInt() : 0;
+    }
+
+    // The job's attributes once it has ended (completed, aborted, canceled,
+    // or stopped, as CUPS leaves a job whose filter failed), or as they are
+    // after 60 s.
+    static QMap<QString, QString> Ended(int job)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        QMap<QString, QString> attributes;
+        do {
+            attributes = IppAttributes(QStringLiteral("/jobs/%1").arg(job), "get-job-attributes.test");
+            const QString state = attributes.value(QStringLiteral("job-state"));
+            if (state == QLatin1String("completed") || state == QLatin1String("aborted")
+                || state == QLatin1String("canceled") || state == QLatin1String("processing-stopped"))
+                break;
+            QThread::msleep(200);
+        } while (timer.elapsed() < 60000);
+        return attributes;
+    }
+
+    static QMap<QString, QString> Printer(const QString &queue)
+    {
+        return IppAttributes(QStringLiteral("/printers/") + queue, "get-printer-attributes.test");
+    }
+};
+
+TEST_F(CupsCommandFilter, LpinfoListsThePpdOfEveryModel)
+{
+    const QString listed = RunTool(QStringLiteral("lpinfo"), {QStringLiteral("-m")});
+    const QStringList schemes = QDir(testsupport::sourcePath(QStringLiteral("resources/drivers/3"))).entryList({QStringLiteral("*_Settings.Dat")});
+    ASSERT_FALSE(schemes.isEmpty());
+    for (const QString &scheme : schemes) {
+        const QString model = scheme.chopped(int(qstrlen("_Settings.Dat")));
+        EXPECT_TRUE(listed.contains(QStringLiteral("quillory-%1.ppd Quillory %2").arg(model.toLower(), model)))
+            << qPrintable(model) << "\n" << qPrintable(listed);
+    }
+}
+
+TEST_F(CupsCommandFilter, ReportLevelsPutsTheInkLevelsIntoThePrintersAttributes)
+{
+    const QString queue = m_Queues.Start("levels", "IJ-700", {"--ink-black", "80", "--ink-red", "35"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    const QMap<QString, QString> job = Ended(Submit(queue, "ReportLevels\n"));
+    EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("completed"));
+    const QMap<QString, QString> printer = Printer(queue);
+    EXPECT_EQ(printer.value(QStringLiteral("marker-levels")), QStringLiteral("80,35"));
+    EXPECT_EQ(printer.value(QStringLiteral("marker-names")), QStringLiteral("Black,Red"));
+    EXPECT_EQ(printer.value(QStringLiteral("marker-types")), QStringLiteral("ink,ink"));
+    EXPECT_FALSE(printer.value(QStringLiteral("printer-state-reasons")).contains(QStringLiteral("marker-supply")));
+    // The ink queries went over the back-channel.
+    EXPECT_EQ(m_Queues.CountReceived(queue, QStringLiteral("1B 1D 1E 12 07 07 1B 1D 1F")), 1);
+    EXPECT_EQ(m_Queues.CountReceived(queue, QStringLiteral("1B 1D 1E 12 07 0A 1B 1D 1F")), 1);
+}
+
+TEST_F(CupsCommandFilter, LowInkRaisesTheSupplyLowReason)
+{
+    const QString queue = m_Queues.Start("lowink", "IJ-700", {"--ink-black", "5", "--ink-red", "60"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    EXPECT_EQ(Ended(Submit(queue, "ReportLevels\n")).value(QStringLiteral("job-state")), QStringLiteral("completed"));
+    const QMap<QString, QString> printer = Printer(queue);
+    EXPECT_EQ(printer.value(QStringLiteral("marker-levels")), QStringLiteral("5,60"));
+    EXPECT_TRUE(printer.value(QStringLiteral("printer-state-reasons")).contains(QStringLiteral("marker-supply-low-warning")))
+        << qPrintable(printer.value(QStringLiteral("printer-state-reasons")));
+}
+
+TEST_F(CupsCommandFilter, CleanAllCleansTheHeadAndTheJobCompletes)
+{
+    const QString queue = m_Queues.Start("clean", "IJ-700", {"--clean-seconds", "1"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    const QMap<QString, QString> job = Ended(Submit(queue, "Clean all\n"));
+    EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("completed"));
+    EXPECT_EQ(m_Queues.CountReceived(queue, QStringLiteral("1B 1D 1E 10 01 1B 1D 1F")), 1);
+}
+
+TEST_F(CupsCommandFilter, PrintSelfTestPagePrintsTheNozzleCheck)
+{
+    const QString queue = m_Queues.Start("selftest", "IJ-700");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    const QMap<QString, QString> job = Ended(Submit(queue, "PrintSelfTestPage\n"));
+    EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("completed"));
+    EXPECT_FALSE(m_Queues.Received(queue).isEmpty());
+}
+
+TEST_F(CupsCommandFilter, ImpactModelReportsNoLevelsAndSucceeds)
+{
+    const QString queue = m_Queues.Start("impact", "RV-218");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    EXPECT_EQ(Ended(Submit(queue, "ReportLevels\n")).value(QStringLiteral("job-state")), QStringLiteral("completed"));
+    EXPECT_FALSE(Printer(queue).contains(QStringLiteral("marker-levels")));
+    EXPECT_TRUE(m_Queues.Received(queue).isEmpty());
+}
+
+// Each error ends the job with its ERROR line as the job's message; nothing
+// reaches the printer, and the queue goes on with the next job.
+TEST_F(CupsCommandFilter, ErrorsEndTheJobWithAClearMessage)
+{
+    const auto failed = [](const QMap<QString, QString> &job, const QString &text) {
+        EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("processing-stopped"));
+        EXPECT_TRUE(job.value(QStringLiteral("job-printer-state-message")).contains(text))
+            << qPrintable(job.value(QStringLiteral("job-printer-state-message")));
+    };
+    // The queue's PPD is the IJ-700's, the printer is an RV-218.
+    qputenv("PS_QUEUE_MODEL", "IJ-700");
+    const QString wrong = m_Queues.Start("wrongppd", "RV-218");
+    qunsetenv("PS_QUEUE_MODEL");
+    ASSERT_FALSE(wrong.isEmpty()) << qPrintable(m_Queues.LastError());
+    failed(Ended(Submit(wrong, "Clean all\n")), QStringLiteral("is the model RV-218, but the settings loaded are for the IJ-700"));
+    EXPECT_TRUE(m_Queues.Received(wrong).isEmpty());
+
+    const QString impact = m_Queues.Start("noclean", "RV-218");
+    ASSERT_FALSE(impact.isEmpty()) << qPrintable(m_Queues.LastError());
+    failed(Ended(Submit(impact, "Clean all\n")), QStringLiteral("The RV-218 has no head cleaning; nothing was sent."));
+    failed(Ended(Submit(impact, "Frobnicate\n")), QStringLiteral("Unknown command"));
+    EXPECT_TRUE(m_Queues.Received(impact).isEmpty());
+    EXPECT_EQ(Ended(Submit(impact, "ReportLevels\n")).value(QStringLiteral("job-state")), QStringLiteral("completed"));
+    RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), wrong});
+    RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), impact});
+}
+
+} // namespace

@@ -1,0 +1,35 @@
+#pragma once
+
+// The PPD of one printer model, made from its scheme, so that a new model
+// needs no hand-written PPD: make and model as the scheme names them (the
+// queue's make and model then leads back to the scheme), the IEEE 1284
+// device ID CUPS matches attached printers with, raw pass-through of print
+// jobs, and the maintenance commands of the model's scheme through the
+// command filter printer-settings-command.
+
+#include "base/SchemeTypes.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+struct TPpdModel
+{
+    QString Maker;           // "Quillory"
+    QString Model;           // "IJ-700"
+    QString Version;         // the scheme's DriverVersion
+    QStringList Commands;    // CUPS maintenance commands ("Clean", ...)
+};
+
+namespace PpdText {
+
+// Maker, model, version and commands from a loaded scheme: Clean where the
+// maintenance page has a head cleaning, PrintSelfTestPage where it has a
+// nozzle check, ReportLevels always (a model without ink reports nothing).
+TPpdModel ModelOf(const TTagSections &settings, const QStringList &maintenanceIcons);
+// The PPD text.
+QByteArray Make(const TPpdModel &model);
+// "quillory-ij-700.ppd"
+QString FileName(const TPpdModel &model);
+
+} // namespace PpdText
