@@ -83,9 +83,6 @@ bool WriteToPrinter(const QByteArray &data)
 
 bool TBackChannel::WriteAll(const QByteArray &data)
 {
-    char junk[1024];
-    while (cupsBackChannelRead(junk, sizeof junk, 0.0) > 0) {
-    }
     return WriteToPrinter(data);
 }
 

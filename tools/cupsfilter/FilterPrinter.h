@@ -33,8 +33,8 @@ private:
     TPrinterInfo m_Info;
 };
 
-// Writes to standard output, reads the back-channel. Before each write
-// what the printer sent unasked is drained and dropped.
+// Writes to standard output, reads the back-channel (the stand-in driver
+// reads away what the printer sent unasked before each write).
 class TBackChannel : public DeviceTransport::IChannel
 {
 public:
