@@ -85,6 +85,7 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
         else if (opt == "--scheme") o.schemes.push_back(v);
         else if (opt == "--menu") o.menuPath = v;
         else if (opt == "--model") o.model = v;
+        else if (opt == "--device-model") o.deviceModel = v;
         else if (opt == "--device-id") o.deviceId = v;
         else if (opt == "--tcp") o.tcp = v;
         else if (opt == "--state") o.statePath = v;
@@ -126,8 +127,12 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
 const char *UsageText()
 {
     return "usage: printer-emulator --vusb SOCKET --scheme FILE [--scheme FILE ...]\n"
-           "   or: printer-emulator --gadget /dev/g_printerN [--gadget-udc UDC-FILE] --scheme FILE ...\n"
-           "         [--menu FILE] [--model NAME] [--device-id ID] [--tcp HOST:PORT]\n"
+           "   or: printer-emulator --gadget /dev/g_printerN [--gadget-udc UDC-FILE] --scheme FILE ...
+"
+           "         [--menu FILE] [--model NAME] [--device-model NAME] [--device-id ID]
+"
+           "         [--tcp HOST:PORT]
+"
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT]\n"

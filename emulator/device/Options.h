@@ -34,6 +34,7 @@ struct TOptions
     std::vector<std::string> schemes;
     std::string menuPath;
     std::string model;
+    std::string deviceModel;    // MDL of the device ID when it differs from `model`
     std::string deviceId;
     std::string tcp;            // HOST:PORT
     std::string statePath;

@@ -361,7 +361,8 @@ std::string TPrinter::DeviceId() const
 {
     if (!m_options.deviceId.empty())
         return m_options.deviceId;
-    return "MFG:Quillory;MDL:" + m_model + ";CMD:ESC/P;CLS:PRINTER;SN:" + m_serial + ";";
+    const std::string model = m_options.deviceModel.empty() ? m_model : m_options.deviceModel;
+    return "MFG:Quillory;MDL:" + model + ";CMD:ESC/P;CLS:PRINTER;SN:" + m_serial + ";";
 }
 
 } // namespace emu

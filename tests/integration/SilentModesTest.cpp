@@ -201,7 +201,9 @@ TEST_F(SilentModes, LongModelNameIsCutTo32Characters)
 {
     const QString model40 = QStringLiteral("RV-300-ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456");
     ASSERT_EQ(model40.size(), 40);
-    const QString queue = m_Queues.Start("model", "RV-300", {"--model", model40});
+    // The model query answers the long name; the device ID names the RV-300,
+    // so the queue's scheme is the printer's model.
+    const QString queue = m_Queues.Start("model", "RV-300", {"--model", model40, "--device-model", "RV-300"});
     ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
     ASSERT_TRUE(m_Queues.RunProgram({queue, "102"}).Finished);
     EXPECT_EQ(TIniFile(m_Queues.WorkFolder() + queue + ".ini")
