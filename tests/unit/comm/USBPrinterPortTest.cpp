@@ -104,10 +104,11 @@ TEST_F(Discovery, LocalPortListPutsUsbPrintersWhereTheCommandStands)
     TScriptedVusbDevice second(m_dir.filePath("printer1"), "MFG:Quillory;MDL:IJ-700;SN:2;");
     QStringList display;
     QStringList files;
-    EXPECT_EQ(BuildLocalPortList("LPT1: _USB FILE:", &display, &files), 4);
-    EXPECT_EQ(files, QStringList({"LPT1:", m_dir.filePath("printer0"), m_dir.filePath("printer1"), "FILE:"}));
+    EXPECT_EQ(BuildLocalPortList("/dev/null _USB /tmp/out.prn", &display, &files), 4);
+    EXPECT_EQ(files, QStringList({"/dev/null", m_dir.filePath("printer0"), m_dir.filePath("printer1"), "/tmp/out.prn"}));
+    ASSERT_EQ(display.size(), 4);
     EXPECT_EQ(display[1], "QuilloryRV-218 - " + DevicePort());
-    EXPECT_EQ(display[3], QString("FILE:"));
+    EXPECT_EQ(display[3], QString("/tmp/out.prn"));
 }
 
 TEST_F(Discovery, RawWriteToAVirtualPrinterPathReachesThePrinter)
