@@ -127,12 +127,9 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
 const char *UsageText()
 {
     return "usage: printer-emulator --vusb SOCKET --scheme FILE [--scheme FILE ...]\n"
-           "   or: printer-emulator --gadget /dev/g_printerN [--gadget-udc UDC-FILE] --scheme FILE ...
-"
-           "         [--menu FILE] [--model NAME] [--device-model NAME] [--device-id ID]
-"
-           "         [--tcp HOST:PORT]
-"
+           "   or: printer-emulator --gadget /dev/g_printerN [--gadget-udc UDC-FILE] --scheme FILE ...\n"
+           "         [--menu FILE] [--model NAME] [--device-model NAME] [--device-id ID]\n"
+           "         [--tcp HOST:PORT]\n"
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT]\n"
