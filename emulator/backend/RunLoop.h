@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The job loop of the vusb backend, as CUPS's usb backend runs it: print

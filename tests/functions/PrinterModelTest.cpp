@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // Which model a printer is and which scheme serves it: the queue's make and
 // model, the MDL an emulated USB printer reports, and the refusal when the
 // scheme is another model's.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // CUPS command jobs on emulated printers behind the private CUPS server:
 // the models' PPDs as `lpinfo -m` lists them, head cleaning, nozzle check
 // and ink levels through the command filter and the vusb backend's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer's model before the first write, for printer-settings-cli and
 // the program's silent modes on emulated queues: a queue whose make and
 // model is another model's writes nothing and names both models; a raw

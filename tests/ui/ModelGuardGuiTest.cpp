@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The printer's model before the first write, against an emulated IJ-700
 // behind a queue of the private CUPS server: the stand-alone mode's RV-218
 // scheme is refused without a byte written, and a raw queue (no make and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // The printer as a CUPS filter reaches it. The backend holds the device, so

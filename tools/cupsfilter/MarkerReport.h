@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #pragma once
 
 // How the ink levels reach CUPS and the desktop's printer tools: one ATTR

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-command: the CUPS filter of application/vnd.cups-command
 // jobs for Quillory printers (head cleaning, nozzle check, ink levels).
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // printer-settings-ppd: the PPD of each model from its scheme (build tool).
 //
 //   printer-settings-ppd OUTPUT-FOLDER SCHEME-FILE...

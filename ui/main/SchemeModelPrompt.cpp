@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 #include "ui/main/SchemeModelPrompt.h"
 
 #include "base/GlobalString.h"

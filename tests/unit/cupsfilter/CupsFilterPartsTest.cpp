@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: Apache-2.0
 // The command file of a CUPS command job, the marker lines that carry ink
 // levels to CUPS, and the PPD made from a scheme.
 
