@@ -75,18 +75,17 @@ TEST_F(ValuesCli, OneLinePerItemOfThePage)
     }
 }
 
-TEST_F(ValuesCli, ItemsMissingFromTheAnswerShowADash)
+TEST_F(ValuesCli, AnAnswerCutShortIsAFailedReadNotValues)
 {
-    // The reply is cut after its first records.
+    // The reply is cut after its first records: not an answer to the page
+    // get, so no value of it is printed and the command fails.
     const QString queue = m_Queues.Start("cut", "RV-218", {"--fault", "truncate=20"});
     ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
     const TProgramRun run = Values({queue});
     ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 0) << qPrintable(run.StandardError);
-    const QStringList lines = Lines(run.StandardOutput);
-    ASSERT_EQ(lines.size(), 14);
-    EXPECT_EQ(lines.first(), DefaultLine(PageCode::Base, 0));
-    EXPECT_EQ(lines.last(), QStringLiteral("13\t5D\t-\t"));
+    EXPECT_EQ(run.ExitCode, 1) << qPrintable(run.StandardError);
+    EXPECT_TRUE(run.StandardOutput.isEmpty()) << qPrintable(run.StandardOutput);
+    EXPECT_TRUE(run.StandardError.contains("did not answer")) << qPrintable(run.StandardError);
 }
 
 TEST_F(ValuesCli, FailuresExitWithOne)

@@ -185,9 +185,10 @@ TEST_F(SingleItemRead, TwoByteValueOfTheCurrentItem)
 
 TEST_F(SingleItemRead, UnknownValueLengthLeavesTheValue)
 {
+    // A record of a value length no item has is not an answer: a failed read.
     m_Driver.Reply = Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x04, 1, 2, 3, 4});
     int32_t value = 1234;
-    EXPECT_TRUE(m_Scheme.GetItemValueFromPrinter(value));
+    EXPECT_FALSE(m_Scheme.GetItemValueFromPrinter(value));
     EXPECT_EQ(value, 1234);
 }
 
@@ -215,11 +216,13 @@ TEST_F(SingleItemRead, OnlyARecordOfTheItemCarriesAValue)
         QByteArray reply;
         bool valueRead;
         int32_t value;
+        bool answered = true;   // false: not an answer to the get, a failed read
     } cases[] = {
         {"record of the item", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x01, 0x05}), true, 5},
         {"no record (count 0)", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x00, 0x1B, 0x1D, 0x1F}), false, 1234},
-        {"record of another item", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x21, 0x01, 0x05}), false, 1234},
-        {"value cut off", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x02, 0x05}), false, 1234},
+        {"record of another item", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x21, 0x01, 0x05}), false, 1234,
+         false},
+        {"value cut off", 0, Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x02, 0x05}), false, 1234, false},
         {"two-byte get instruction: id not checked", 3,
          Bytes({0x1B, 0x1D, 0x1E, 0x05, 0x03, 0x01, 0x20, 0x01, 0x06}), true, 6},
     };
@@ -228,7 +231,7 @@ TEST_F(SingleItemRead, OnlyARecordOfTheItemCarriesAValue)
         m_Driver.Reply = c.reply;
         int32_t value = 1234;
         bool valueRead = !c.valueRead;
-        EXPECT_TRUE(m_Scheme.GetItemValueFromPrinter(value, valueRead)) << c.what;
+        EXPECT_EQ(m_Scheme.GetItemValueFromPrinter(value, valueRead), c.answered) << c.what;
         EXPECT_EQ(valueRead, c.valueRead) << c.what;
         EXPECT_EQ(value, c.value) << c.what;
     }

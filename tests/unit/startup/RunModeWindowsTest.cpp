@@ -179,7 +179,7 @@ TEST(RunModeWindows, MenuErrorCreatesTheMainViewAndTheLockDialog)
     ASSERT_NE(view, nullptr);
     ASSERT_NE(lock, nullptr);
     EXPECT_FALSE(lock->isVisible());
-    EXPECT_EQ(lock->windowTitle(), QStringLiteral("屏幕与纸仓锁"));   // keeps its designed caption
+    EXPECT_EQ(lock->windowTitle(), QStringLiteral("Screen and paper locks"));   // in the user's language
     EXPECT_TRUE(driver.Requests.isEmpty());
     delete lock;
     delete view;

@@ -160,7 +160,9 @@ TEST_F(StartupTest, UnsupportedMenuVersionStopsWithItsNumber)
     WriteScheme("[GlobalSettings]\r\nMenuVersion=2\r\n");
     EXPECT_EQ(Run({"P1"}), TStartup::TOutcome::EndProcess);
     ASSERT_EQ(m_Boxes.size(), 1);
-    EXPECT_EQ(m_Boxes[0].Text, QString::fromUtf8("当前版本【2】的菜单没有实现！"));
+    // In the test's English environment; the other languages come from the
+    // program's own table.
+    EXPECT_EQ(m_Boxes[0].Text, QStringLiteral("Menus of version 2 are not supported by this program."));
 }
 
 TEST_F(StartupTest, MenuVersionOneUsesTheDownloadedFileAndDownloadsOnlyWhenMissing)
