@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SchemeOfQueue,
     ::testing::Values(TResolveCase{"OwnPpd", "Quillory IJ-700", true, "IJ-700"},
                       TResolveCase{"RawQueue", "Local Raw Printer", true, "IJ-700"},
-                      // The spec's path is kept: the driver names a scheme.
+                      // A queue whose driver names a scheme keeps that scheme.
                       TResolveCase{"OtherModelsPpd", "Quillory RV-218", true, "RV-218"},
                       TResolveCase{"RawQueueWithoutModel", "Local Raw Printer", false, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -44,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(
         TAnswersCase{"echo without a value byte", "1B1D1E12091B1D1F", "1B1D1E1209", false},
         TAnswersCase{"junk first", "1B1D1E12091B1D1F", "00A55A1B1D1E120996001B1D1F", false},
         TAnswersCase{"empty", "1B1D1E12091B1D1F", "", false},
-        TAnswersCase{"single item, spec layout without tail", "1B1D1E050301201B1D1F", "1B1D1E0503012001C5", true},
+        TAnswersCase{"single item, documented layout without tail", "1B1D1E050301201B1D1F", "1B1D1E0503012001C5", true},
         TAnswersCase{"single item of another id", "1B1D1E050301201B1D1F", "1B1D1E0503015101421B1D1F", false},
         TAnswersCase{"single item cut short", "1B1D1E050301201B1D1F", "1B1D1E050301200205", false},
         TAnswersCase{"record length 4", "1B1D1E050301201B1D1F", "1B1D1E0503012004010203041B1D1F", false},
