@@ -14,6 +14,8 @@ namespace {
 
 constexpr auto kPollInterval = std::chrono::milliseconds(5);
 
+} // namespace
+
 int OpenOwnLockFile(const QString &path)
 {
     const QByteArray name = path.toLocal8Bit();
@@ -27,8 +29,6 @@ int OpenOwnLockFile(const QString &path)
     }
     return fd;
 }
-
-} // namespace
 
 TFileLock::~TFileLock()
 {

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+// Opens (creating it 0600) a lock file of this user: a symbolic link, a
+// file that is not regular or one of another user is refused (-1).
+int OpenOwnLockFile(const QString &path);
+
 class TFileLock
 {
 public:

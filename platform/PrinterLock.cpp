@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "platform/PrinterLock.h"
 
+#include "platform/FileLock.h"
+
 #include "platform/Trace.h"
 #include "platform/WorkFolder.h"
 
@@ -31,20 +33,6 @@ struct THeldLock {
 };
 std::mutex g_heldMutex;
 std::map<QString, THeldLock> g_held;
-
-int OpenOwnLockFile(const QString &path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return -1;
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid()) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 QByteArray ReadAll(int fd)
 {
