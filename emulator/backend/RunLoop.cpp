@@ -23,9 +23,23 @@ constexpr int kPassMs = 20;
 // After the print data: how long replies still go to the back-channel.
 constexpr int kTrailingReadMs = 200;
 
-bool SideChannelOpen()
+// cupsd hands a backend the back-channel on this descriptor (the side-channel
+// is CUPS_SC_FD, 4); libcups has no name for it.
+constexpr int kBackChannelFd = 3;
+
+bool FdOpen(int fd)
 {
-    return fcntl(CUPS_SC_FD, F_GETFD) >= 0;
+    return fcntl(fd, F_GETFD) >= 0;
+}
+
+// Holds a free descriptor on /dev/null (writes vanish, reads end at once).
+void HoldOnNull(int fd)
+{
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null < 0 || null == fd)
+        return;
+    dup2(null, fd);
+    close(null);
 }
 
 void PassPrinterBytes(TConnection &printer, int timeoutMs, bool &lost)
@@ -85,9 +99,18 @@ void AnswerSideChannel(TConnection &printer)
 
 } // namespace
 
-int RunJob(TConnection &printer, int printFd)
+bool ClaimCupsChannels()
 {
-    const bool sideChannel = SideChannelOpen();
+    const bool sideChannel = FdOpen(CUPS_SC_FD);
+    if (!FdOpen(kBackChannelFd))
+        HoldOnNull(kBackChannelFd);
+    if (!sideChannel)
+        HoldOnNull(CUPS_SC_FD);
+    return sideChannel;
+}
+
+int RunJob(TConnection &printer, int printFd, bool sideChannel)
+{
     static unsigned char buffer[65536];
     bool lost = false;
     for (;;) {

@@ -35,7 +35,7 @@ int ListPrinters()
     return CUPS_BACKEND_OK;
 }
 
-int SendJob(int fd)
+int SendJob(int fd, bool sideChannel)
 {
     const char *uri = getenv("DEVICE_URI");
     if (!uri || !*uri) {
@@ -51,7 +51,7 @@ int SendJob(int fd)
             return CUPS_BACKEND_RETRY;
         }
         std::fprintf(stderr, "INFO: Sending data to the printer\n");
-        const int status = RunJob(connection, fd);
+        const int status = RunJob(connection, fd, sideChannel);
         if (status != CUPS_BACKEND_OK)
             return status;
         std::fprintf(stderr, "INFO: Ready to print\n");
@@ -71,12 +71,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "Usage: %s job-id user title copies options [file]\n", argv[0]);
         return CUPS_BACKEND_FAILED;
     }
+    const bool sideChannel = vusb::ClaimCupsChannels();
     int fd = 0;
     if (argc == 7 && (fd = open(argv[6], O_RDONLY | O_CLOEXEC)) < 0) {
         std::fprintf(stderr, "ERROR: Cannot open %s: %s\n", argv[6], std::strerror(errno));
         return CUPS_BACKEND_FAILED;
     }
-    const int status = SendJob(fd);
+    const int status = SendJob(fd, sideChannel);
     if (fd > 0)
         close(fd);
     return status;
