@@ -2,6 +2,10 @@
 #include "platform/MessageBox.h"
 #include "platform/MessageBoxPresenter.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QThread>
+
 #include <array>
 #include <cstdio>
 #include <utility>
@@ -39,6 +43,16 @@ int ReportOnStandardError(const Request &request)
     return CloseAnswer(request.Buttons);
 }
 
+// A box asked for on a worker thread (a lower layer that reports a missing
+// printer during an exchange run off the user-interface thread) is shown
+// by the user-interface thread, which keeps its event loop running while
+// such an exchange lasts; the worker waits for the answer.
+bool OffTheWindowThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() != app->thread() && (g_Presenter || g_Interceptor);
+}
+
 } // namespace
 
 int CloseAnswer(int buttons)
@@ -55,6 +69,12 @@ int CloseAnswer(int buttons)
 
 int Show(const Request &request)
 {
+    if (OffTheWindowThread()) {
+        int answer = CloseAnswer(request.Buttons);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [&] { answer = Show(request); }, Qt::BlockingQueuedConnection);
+        return answer;
+    }
     Request checked = request;
     checked.Buttons = ValidButtons(request.Buttons);
     if (Captions()) {

@@ -14,6 +14,7 @@
 #include "tests/support/TestEnvironment.h"
 #include "ui/functions/GroupItemDialog.h"
 #include "ui/functions/InvoiceTypeGroupDialog.h"
+#include "ui/main/ExchangeGuard.h"
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/SetItem.h"
 #include "ui/main/Waiting.h"
@@ -26,6 +27,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,34 @@ TEST_F(GroupDialogsEmulatorTest, BusyPrinterRefusesTheSet)
     EXPECT_TRUE(invoice->isVisible());
     EXPECT_TRUE(group.isVisible());
     EXPECT_TRUE(ReceivedSince(before).isEmpty());
+}
+
+// A slow printer does not freeze the group dialogs: their reads run while
+// the window thread goes on (a timer fires meanwhile, with the dialog held
+// still), and a click on the dialog meanwhile is dropped, not queued.
+TEST_F(GroupDialogsEmulatorTest, SlowReadsKeepTheWindowThreadRunning)
+{
+    START_OR_SKIP({QStringLiteral("--fault"), QStringLiteral("delay=600")});
+    auto invoice = OpenInvoice(3);
+    TFormSetGroupItem group;
+    ASSERT_TRUE(group.SetParameters(QStringLiteral("Serial"), 1));
+    const qsizetype before = m_Printer.Received().size();
+    bool groupHeld = false;
+    QTimer::singleShot(150, &group, [&] { groupHeld = TExchangeGuard::IsBusy(&group); });
+    group.show();   // reads the page's values
+    EXPECT_TRUE(groupHeld);
+    EXPECT_EQ(ReceivedSince(before).size(), 1);
+
+    const qsizetype beforeRead = m_Printer.Received().size();
+    bool invoiceHeld = false;
+    QTimer::singleShot(150, invoice.get(), [&] {
+        invoiceHeld = TExchangeGuard::IsBusy(invoice.get());
+        QTest::mouseClick(invoice->btnRead, Qt::LeftButton);
+    });
+    QTest::mouseClick(invoice->btnRead, Qt::LeftButton);
+    EXPECT_TRUE(invoiceHeld);
+    QTest::qWait(800);
+    EXPECT_EQ(ReceivedSince(beforeRead).size(), 1);   // one read, the second click dropped
 }
 
 // A sub-group item of the advanced page opens the group dialog with its

@@ -92,6 +92,16 @@ TFunctionStatus RunExchange(QWidget *owner, TExchangeKind kind,
     return status;
 }
 
+bool RunWork(QWidget *owner, TExchangeKind kind, const std::function<bool()> &work)
+{
+    bool ok = false;
+    RunExchange(owner, kind, [&] {
+        ok = work();
+        return ok ? TFunctionStatus::Ok : TFunctionStatus::Failed;
+    });
+    return ok;
+}
+
 void ShowReadFailure(QWidget *owner, TFunctionStatus status)
 {
     if (status == TFunctionStatus::Ok)

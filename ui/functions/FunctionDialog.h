@@ -44,6 +44,8 @@ bool ReadWithWaiting(QWidget *owner, const std::function<bool()> &read);
 enum class TExchangeKind { Read, Work };
 TFunctionStatus RunExchange(QWidget *owner, TExchangeKind kind,
                             const std::function<TFunctionStatus()> &exchange);
+// The same for work that tells only whether it went through.
+bool RunWork(QWidget *owner, TExchangeKind kind, const std::function<bool()> &work);
 
 // After a failed read: a missing or busy printer with its own message
 // (caption HintTitle, error icon); any other failure as the read that

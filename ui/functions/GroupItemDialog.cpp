@@ -6,6 +6,7 @@
 #include "functions/GroupItemCommand.h"
 #include "platform/MessageBox.h"
 #include "scheme/SchemeOptions2.h"
+#include "ui/functions/FunctionDialog.h"
 #include "ui/functions/GroupDialogParts.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
@@ -214,7 +215,8 @@ void TFormSetGroupItem::ReadGroupValues()
     bool read = false;
     {
         TExchangeGuard guard(this);
-        read = GroupItems::ReadGroupValues(g_strPrinterName, m_pm);
+        read = FunctionDialog::RunWork(this, FunctionDialog::TExchangeKind::Read,
+                                       [&] { return GroupItems::ReadGroupValues(g_strPrinterName, m_pm); });
     }
     if (!read)
         return;
@@ -249,12 +251,15 @@ void TFormSetGroupItem::btnSetClick()
         positions.append(lst[i]->selectedRow());
     }
     const QString command = GroupItems::BuildGroupCommand(g_SchemeOptions->GlobalInfos(), items, positions);
-    GroupItems::TSendResult result;
+    GroupItems::TSendResult result = GroupItems::TSendResult::Failed;
     TReadiness refusal = TReadiness::Ready;
     {
         TExchangeGuard guard(this);
-        TUSBStatusReader status;
-        result = GroupItems::SendGroupCommand(g_strPrinterName, status, command, refusal);
+        FunctionDialog::RunWork(this, FunctionDialog::TExchangeKind::Work, [&] {
+            TUSBStatusReader status;
+            result = GroupItems::SendGroupCommand(g_strPrinterName, status, command, refusal);
+            return result == GroupItems::TSendResult::Sent;
+        });
     }
     switch (result) {
     case GroupItems::TSendResult::Sent:

@@ -7,6 +7,7 @@
 #include "functions/PrinterReadiness.h"
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
+#include "ui/functions/FunctionDialog.h"
 #include "ui/functions/GroupDialogParts.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
@@ -50,6 +51,8 @@ int Selected(const QListWidget *list)
 }
 
 } // namespace
+
+using namespace FunctionDialog;
 
 TfrmInvoiceType_SetGruop::TfrmInvoiceType_SetGruop(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint
@@ -217,7 +220,7 @@ void TfrmInvoiceType_SetGruop::btnReadClick()
     InvoiceType::TInvoiceValues values;
     {
         TExchangeGuard guard(this);
-        if (!InvoiceType::ReadValues(withHeight, values))
+        if (!RunWork(this, TExchangeKind::Read, [&] { return InvoiceType::ReadValues(withHeight, values); }))
             return;
     }
     Select(lst1, values.TopOfFormPosition);
@@ -240,11 +243,11 @@ void TfrmInvoiceType_SetGruop::btnDetectClick()
     if (!ReadyForAction())
         return;
     medt1->clear();
-    if (!InvoiceType::StartMeasurement())
+    if (!RunWork(this, TExchangeKind::Work, [] { return InvoiceType::StartMeasurement(); }))
         return;
     WaitForMeasurement();
     uint16_t units = 0;
-    if (!InvoiceType::ReadMeasuredHeight(units))
+    if (!RunWork(this, TExchangeKind::Read, [&] { return InvoiceType::ReadMeasuredHeight(units); }))
         return;
     btnDetect->setToolTip(QString::number(units, 16));
     medt1->setText(InvoiceType::HeightText(units));
@@ -290,7 +293,7 @@ void TfrmInvoiceType_SetGruop::btnSetClick()
         TExchangeGuard guard(this);
         if (!ReadyForAction())
             return;
-        sent = InvoiceType::SendStream(stream);
+        sent = RunWork(this, TExchangeKind::Work, [&] { return InvoiceType::SendStream(stream); });
     }
     if (!sent) {
         // A failed write must not look like success: the window stays.
@@ -304,8 +307,12 @@ void TfrmInvoiceType_SetGruop::btnSetClick()
 // The checks before an action: found, on line, not busy.
 bool TfrmInvoiceType_SetGruop::ReadyForAction()
 {
-    TUSBStatusReader status;
-    const TPrinterReadiness ready = CheckPrinterReady(g_strPrinterName, status, ReadinessChecks::PortAndBusy);
+    TPrinterReadiness ready;
+    RunWork(this, TExchangeKind::Read, [&] {
+        TUSBStatusReader status;
+        ready = CheckPrinterReady(g_strPrinterName, status, ReadinessChecks::PortAndBusy);
+        return ready.Ready();
+    });
     if (ready.Ready())
         return true;
     MessageBox::Show(g_GlobalString.HintTitle, ReadinessMessage(ready.eResult), MessageBox::Icon::Error,

@@ -79,8 +79,12 @@ void TNormalSet::btnSetClick()
     if (!g_SchemeOptions)
         return;
     TExchangeGuard guard(this);
-    const NormalSet::TResult result =
-        NormalSet::Run(*g_SchemeOptions, g_strPrinterName, g_byPage, g_strCurrentPort, CurrentItem());
+    const TSettingItem item = CurrentItem();
+    NormalSet::TResult result;
+    RunWork(this, TExchangeKind::Work, [&] {
+        result = NormalSet::Run(*g_SchemeOptions, g_strPrinterName, g_byPage, g_strCurrentPort, item);
+        return true;
+    });
     if (result.Outcome == NormalSet::TOutcome::Replied) {
         m_iPrinterItemValue = result.ReplyText;
         btnCancel->setText(g_GlobalString.ParametersBtnReturn);
