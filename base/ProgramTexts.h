@@ -22,6 +22,37 @@ enum class TProgramText {
     RedPagesNotCounted,   // a red box page figure the printer does not keep
     ButtonYes,
     ButtonNo,
+    // The printer chooser.
+    ChooserHint,
+    ChooserPrinterColumn,
+    ChooserModelColumn,
+    ChooserStateColumn,
+    ChooserInkColumn,
+    ChooserNoScheme,
+    ChooserNoQueues,
+    ChooserOpen,
+    ChooserRefresh,
+    ChooserAdd,
+    ChooserAttached,      // an attached printer without a queue
+    ChooserSerial,        // %1: the printer's serial number
+    // A queue's state and state reasons.
+    QueueIdle,
+    QueuePrinting,
+    QueueStopped,
+    QueueNotAccepting,
+    ReasonOffLine,
+    ReasonBusy,
+    ReasonInkLow,
+    ReasonInkEmpty,
+    InkBlack,
+    InkRed,
+    // Setting up a queue for an attached printer.
+    AddDone,              // %1: queue, %2: make and model
+    AddNotAllowed,        // %1: make and model, %2: CUPS's words
+    AddRefused,           // %1: make and model, %2: CUPS's words
+    AddUnreachable,       // %1: make and model, %2: CUPS's words
+    AddNoDriver,          // %1: make and model
+    AddNotListed,         // %1: queue, %2: make and model
 };
 
 QString ProgramText(TProgramText text);

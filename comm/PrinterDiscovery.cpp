@@ -52,6 +52,19 @@ bool PortExistsHere(const QString &token)
     return QFileInfo::exists(path) || !path.startsWith(QLatin1String("/dev/"));
 }
 
+// The serial number of a device ID: its SN or SERIALNUMBER field (the key
+// without regard to case, as CUPS's backends read it); empty when none.
+QString SerialOfDeviceId(const QString &deviceId)
+{
+    for (const QString &field : deviceId.split(QLatin1Char(';'))) {
+        const QString key = field.section(QLatin1Char(':'), 0, 0).trimmed();
+        if (key.compare(QLatin1String("SN"), Qt::CaseInsensitive) == 0
+            || key.compare(QLatin1String("SERIALNUMBER"), Qt::CaseInsensitive) == 0)
+            return field.section(QLatin1Char(':'), 1).trimmed();
+    }
+    return QString();
+}
+
 } // namespace
 
 QString SchemeFileOfDriver(const QString &driverName)
@@ -92,18 +105,29 @@ bool GetDeviceIdValue(const QString &deviceId, const QString &key, QString &valu
     return true;
 }
 
-int ListUSBPrinters(QStringList &display, QStringList &devicePaths, const QString &separator)
+QList<TAttachedPrinter> ListAttachedPrinters()
 {
+    QList<TAttachedPrinter> printers;
     const int count = PortLibrary::USBPrintRefresh();
     for (int i = 0; i < count; ++i) {
         const TUsbPrinterEntry entry = UsbPrinterEntry(i);
-        QString model;
-        QString maker;
-        if (!GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), model))
+        TAttachedPrinter printer;
+        if (!GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), printer.Model))
             continue;
-        GetDeviceIdValue(entry.DeviceId, QStringLiteral("MFG:"), maker);
-        display.append(maker + model + separator + entry.PortName);
-        devicePaths.append(entry.DevicePath);
+        GetDeviceIdValue(entry.DeviceId, QStringLiteral("MFG:"), printer.Maker);
+        printer.Serial = SerialOfDeviceId(entry.DeviceId);
+        printer.PortName = entry.PortName;
+        printer.DevicePath = entry.DevicePath;
+        printers.append(printer);
+    }
+    return printers;
+}
+
+int ListUSBPrinters(QStringList &display, QStringList &devicePaths, const QString &separator)
+{
+    for (const TAttachedPrinter &printer : ListAttachedPrinters()) {
+        display.append(printer.Maker + printer.Model + separator + printer.PortName);
+        devicePaths.append(printer.DevicePath);
     }
     return int(display.size());
 }

@@ -6,6 +6,7 @@
 // report failure only by their result and never show anything.
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 // Scheme file of the printer's driver: driver directory + "/3/" + the driver
@@ -18,6 +19,21 @@ QString SchemeFileOfDriver(const QString &driverName);
 // The printer's port name (the queue's device URI) and whether it is not
 // set to work off-line. False, outputs untouched, when it cannot be queried.
 bool GetPrinterPort(const QString &printerName, QString &strPort, bool &bOnLine);
+
+// One attached USB printer whose device ID names a model, as the port
+// library lists it.
+struct TAttachedPrinter
+{
+    QString Maker;        // MFG of the device ID
+    QString Model;        // MDL
+    QString Serial;       // SN; empty when it has none
+    QString PortName;     // the device URI a queue on it carries
+    QString DevicePath;
+};
+
+// Every attached USB printer whose device ID names a model, in the port
+// library's order.
+QList<TAttachedPrinter> ListAttachedPrinters();
 
 // Appends manufacturer + model + separator + port name of every attached USB
 // printer whose device ID names a model to `display`, and its device path to

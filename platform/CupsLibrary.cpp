@@ -39,7 +39,16 @@ bool Load(TApi &api)
            && PS_CUPS_RESOLVE(cupsGetJobs2) && PS_CUPS_RESOLVE(cupsFreeJobs)
            && PS_CUPS_RESOLVE(cupsCreateJob) && PS_CUPS_RESOLVE(cupsStartDocument)
            && PS_CUPS_RESOLVE(cupsWriteRequestData) && PS_CUPS_RESOLVE(cupsFinishDocument)
-           && PS_CUPS_RESOLVE(cupsCancelJob2);
+           && PS_CUPS_RESOLVE(cupsCancelJob2) && PS_CUPS_RESOLVE(cupsDoRequest)
+           && PS_CUPS_RESOLVE(cupsLastError) && PS_CUPS_RESOLVE(cupsSetPasswordCB2)
+           && PS_CUPS_RESOLVE(httpAssembleURIf) && PS_CUPS_RESOLVE(ippNewRequest)
+           && PS_CUPS_RESOLVE(ippDelete) && PS_CUPS_RESOLVE(ippAddString)
+           && PS_CUPS_RESOLVE(ippAddStrings) && PS_CUPS_RESOLVE(ippAddInteger)
+           && PS_CUPS_RESOLVE(ippAddBoolean) && PS_CUPS_RESOLVE(ippFirstAttribute)
+           && PS_CUPS_RESOLVE(ippNextAttribute) && PS_CUPS_RESOLVE(ippGetName)
+           && PS_CUPS_RESOLVE(ippGetGroupTag) && PS_CUPS_RESOLVE(ippGetCount)
+           && PS_CUPS_RESOLVE(ippGetString) && PS_CUPS_RESOLVE(ippGetInteger)
+           && PS_CUPS_RESOLVE(ippGetBoolean) && PS_CUPS_RESOLVE(ippGetStatusCode);
 #undef PS_CUPS_RESOLVE
 }
 

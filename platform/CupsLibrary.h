@@ -30,6 +30,26 @@ struct TApi
     decltype(&::cupsWriteRequestData) cupsWriteRequestData;
     decltype(&::cupsFinishDocument) cupsFinishDocument;
     decltype(&::cupsCancelJob2) cupsCancelJob2;
+    // IPP requests of the queue list, the driver search and the queue set-up.
+    decltype(&::cupsDoRequest) cupsDoRequest;
+    decltype(&::cupsLastError) cupsLastError;
+    decltype(&::cupsSetPasswordCB2) cupsSetPasswordCB2;
+    decltype(&::httpAssembleURIf) httpAssembleURIf;
+    decltype(&::ippNewRequest) ippNewRequest;
+    decltype(&::ippDelete) ippDelete;
+    decltype(&::ippAddString) ippAddString;
+    decltype(&::ippAddStrings) ippAddStrings;
+    decltype(&::ippAddInteger) ippAddInteger;
+    decltype(&::ippAddBoolean) ippAddBoolean;
+    decltype(&::ippFirstAttribute) ippFirstAttribute;
+    decltype(&::ippNextAttribute) ippNextAttribute;
+    decltype(&::ippGetName) ippGetName;
+    decltype(&::ippGetGroupTag) ippGetGroupTag;
+    decltype(&::ippGetCount) ippGetCount;
+    decltype(&::ippGetString) ippGetString;
+    decltype(&::ippGetInteger) ippGetInteger;
+    decltype(&::ippGetBoolean) ippGetBoolean;
+    decltype(&::ippGetStatusCode) ippGetStatusCode;
 };
 
 // The library's functions; null (traced once) when it cannot be loaded or

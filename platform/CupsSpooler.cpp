@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "platform/CupsSpooler.h"
 
+#include "platform/CupsIpp.h"
 #include "platform/CupsLibrary.h"
 #include "platform/InstallPaths.h"
 
@@ -247,23 +248,29 @@ bool TCupsSpooler::SendRawJob(const QString &printerName, const QString &documen
 
 QVector<TQueueInfo> TCupsSpooler::ListPrinters()
 {
-    QVector<TQueueInfo> queues;
     THttp http = ConnectToServer();
     if (!http)
-        return queues;
-    cups_dest_t *dests = nullptr;
-    const int count = Cups().cupsGetDests2(http.get(), &dests);
-    for (int i = 0; i < count; ++i) {
-        const cups_dest_t *dest = &dests[i];
-        if (dest->instance)
-            continue;   // an lpoptions instance of a queue listed anyway
-        TQueueInfo queue;
-        queue.Name = QString::fromUtf8(dest->name);
-        queue.Info = InfoOf(dest);
-        queues.append(queue);
-    }
-    Cups().cupsFreeDests(count, dests);
-    return queues;
+        return {};
+    bool answered = false;
+    return CupsIpp::ListQueues(http.get(), answered);
+}
+
+QString TCupsSpooler::DriverForModel(const QString &makeAndModel)
+{
+    THttp http = ConnectToServer();
+    return http ? CupsIpp::DriverForModel(http.get(), makeAndModel) : QString();
+}
+
+TSpoolerResult TCupsSpooler::AddQueue(const TNewQueue &queue)
+{
+    if (!IsValidQueueName(queue.Name))
+        return {TSpoolerAnswer::Refused, QStringLiteral("invalid queue name")};
+    THttp http = ConnectToServer();
+    if (!http)
+        return {TSpoolerAnswer::Unreachable, QString::fromUtf8(CupsLibrary::Api()
+                                                                   ? Cups().cupsLastErrorString()
+                                                                   : "libcups not loaded")};
+    return CupsIpp::AddQueue(http.get(), queue);
 }
 
 QString TCupsSpooler::DriverDirectory()

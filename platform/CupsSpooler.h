@@ -13,7 +13,10 @@ class TCupsSpooler : public ISpooler
 public:
     bool PrinterExists(const QString &printerName) override;
     bool GetPrinterInfo(const QString &printerName, TPrinterInfo &info) override;
+    // Queues with state, state reasons and markers (CUPS-Get-Printers).
     QVector<TQueueInfo> ListPrinters() override;
+    QString DriverForModel(const QString &makeAndModel) override;
+    TSpoolerResult AddQueue(const TNewQueue &queue) override;
     bool Reachable() override;
     int ActiveJobCount(const QString &printerName, int limit = 10) override;
     bool SendRawJob(const QString &printerName, const QString &documentName,

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <cstdint>
@@ -17,11 +18,53 @@ struct TPrinterInfo
     bool WorkOffline = false;   // printer-state 5 (stopped)
 };
 
+// A queue's state (printer-state): idle, printing, stopped; Unknown when
+// the spooler did not say.
+enum class TQueueState { Unknown, Idle, Printing, Stopped };
+
+// One marker (ink) of a queue as the spooler keeps it from the driver's last
+// report (marker-names, marker-colors, marker-levels).
+struct TMarkerLevel
+{
+    QString Name;      // "Black"
+    QString Color;     // "#000000"
+    int Level = -1;    // percent 0..100; below 0 unknown
+};
+
 // One queue of the spooler, as a list of queues gives it.
 struct TQueueInfo
 {
     QString Name;
     TPrinterInfo Info;
+    TQueueState State = TQueueState::Unknown;
+    QStringList StateReasons;      // printer-state-reasons, without "none"
+    QString StateMessage;          // printer-state-message
+    bool AcceptingJobs = true;     // printer-is-accepting-jobs
+    QVector<TMarkerLevel> Markers;
+};
+
+// A queue to add: what `lpadmin -p NAME -v URI -m PPD -E` gives CUPS.
+struct TNewQueue
+{
+    QString Name;
+    QString DeviceUri;
+    QString PpdName;    // a driver as the spooler lists them (`lpinfo -m`)
+    QString Info;       // printer-info, the description the desktop shows
+};
+
+// The spooler's answer to a change of its queues.
+enum class TSpoolerAnswer {
+    Done,           // the spooler confirmed the change
+    NotAllowed,     // the user may not administer the spooler
+    Refused,        // the spooler refused it for another reason
+    Unreachable,    // no answer (not running, no libcups)
+    NotSupported,   // this spooler cannot change queues
+};
+
+struct TSpoolerResult
+{
+    TSpoolerAnswer Answer = TSpoolerAnswer::NotSupported;
+    QString Detail;   // the spooler's own words, for the message and the trace
 };
 
 class ISpooler
@@ -39,6 +82,21 @@ public:
     // Every queue the spooler has; empty when it cannot be reached (and for
     // spoolers that cannot list, such as most test doubles).
     virtual QVector<TQueueInfo> ListPrinters() { return {}; }
+    // The name of the installed driver (PPD) whose make and model is
+    // exactly `makeAndModel`, as `lpinfo -m` lists it; empty when there is
+    // none or the spooler cannot be asked.
+    virtual QString DriverForModel(const QString &makeAndModel)
+    {
+        Q_UNUSED(makeAndModel);
+        return {};
+    }
+    // Adds the queue, enabled and accepting jobs. Done only when the
+    // spooler confirmed it.
+    virtual TSpoolerResult AddQueue(const TNewQueue &queue)
+    {
+        Q_UNUSED(queue);
+        return {};
+    }
     // Number of queued (active) jobs, at most `limit`; -1 when the jobs
     // cannot be enumerated.
     virtual int ActiveJobCount(const QString &printerName, int limit = 10) = 0;

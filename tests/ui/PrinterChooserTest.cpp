@@ -1,18 +1,24 @@
 // SPDX-License-Identifier: Apache-2.0
 // The printer chooser shown when the program starts without a printer:
-// queues whose model has a scheme first, make and model beside them, and
-// the chosen queue handed back.
+// queues whose model has a scheme first, make and model, state and ink
+// beside them, the chosen queue handed back; attached printers without a
+// queue and what "Add printer" shows for each answer of the spooler.
 
 #include "ui/main/PrinterChooser.h"
 
 #include "base/GlobalString.h"
+#include "platform/MessageBox.h"
 #include "tests/support/TestEnvironment.h"
 #include "tests/unit/comm/FakeSpooler.h"
+#include "tests/unit/comm/ScriptedVusbDevice.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -41,8 +47,40 @@ protected:
     {
         InitializeGlobalStrings();
         m_Spooler.m_driverDirectory = testsupport::sourcePath("resources/drivers");
+        // Attached printers are looked for in a folder of the test's own.
+        qputenv("PRINTER_SETTINGS_VUSB_DIR", m_Devices.path().toLocal8Bit());
     }
+    void TearDown() override
+    {
+        m_Printers.clear();
+        MessageBox::SetInterceptor({});
+        qunsetenv("PRINTER_SETTINGS_VUSB_DIR");
+    }
+
+    // A virtual USB printer with that device ID; its port name.
+    QString Attach(const QByteArray &deviceId)
+    {
+        const QString socket = m_Devices.filePath(QStringLiteral("printer%1").arg(m_Printers.size()));
+        m_Printers.push_back(std::make_unique<TScriptedVusbDevice>(socket, deviceId));
+        EXPECT_TRUE(m_Printers.back()->IsListening());
+        const QString serial = QString::fromLatin1(deviceId).section(QStringLiteral("SN:"), 1).section(';', 0, 0);
+        const QString model = QString::fromLatin1(deviceId).section(QStringLiteral("MDL:"), 1).section(';', 0, 0);
+        return QStringLiteral("vusb://Quillory/%1?serial=%2").arg(model, serial);
+    }
+
+    // Message boxes are recorded and answered with OK.
+    void RecordBoxes()
+    {
+        MessageBox::SetInterceptor([this](const MessageBox::Request &request) {
+            m_Boxes.append(request.Text);
+            return int(MessageBox::Ok);
+        });
+    }
+
     TFakeSpooler m_Spooler;
+    QTemporaryDir m_Devices;
+    std::vector<std::unique_ptr<TScriptedVusbDevice>> m_Printers;
+    QStringList m_Boxes;
 };
 
 } // namespace
@@ -103,4 +141,143 @@ TEST_F(PrinterChooser, NoQueuesSaysSoAndRefreshFindsNewOnes)
     EXPECT_EQ(Column(chooser.lstQueues, 0), QStringList({"Counter"}));
     EXPECT_TRUE(chooser.lblEmpty->isHidden());
     EXPECT_TRUE(chooser.btnOpen->isEnabled());
+}
+
+// State, state reasons and ink levels as CUPS keeps them, in words.
+TEST_F(PrinterChooser, QueuesShowTheirStateAndInkLevels)
+{
+    struct TCase
+    {
+        const char *Queue;
+        TQueueState State;
+        QStringList Reasons;
+        bool Accepting;
+        QVector<TMarkerLevel> Markers;
+        const char *StateText;
+        const char *InkText;
+    };
+    const TCase cases[] = {
+        {"a-idle", TQueueState::Idle, {}, true, {{"Black", "#000000", 80}, {"Red", "#FF0000", 35}}, "Idle",
+         "Black 80 %, Red 35 %"},
+        {"b-printing", TQueueState::Printing, {}, true, {}, "Printing", ""},
+        {"c-stopped", TQueueState::Stopped, {"paused"}, true, {}, "Stopped", ""},
+        {"d-offline", TQueueState::Idle, {"offline-report"}, true, {}, "Idle \u2013 off line", ""},
+        {"e-low", TQueueState::Idle, {"marker-supply-low-warning", "media-jam-error"}, false,
+         {{"Black", "#000000", 5}, {"Red", "#FF0000", -1}},
+         "Idle \u2013 ink low, media-jam, not accepting jobs", "Black 5 %, Red ?"},
+        {"f-unknown", TQueueState::Unknown, {"marker-supply-empty-error"}, true, {{"Cyan", "#00FFFF", 0}},
+         "ink empty", "Cyan 0 %"},
+    };
+    for (const TCase &c : cases) {
+        AddQueue(m_Spooler, c.Queue, "Quillory IJ-700");
+        TQueueInfo &queue = m_Spooler.m_queueStates[QString::fromUtf8(c.Queue)];
+        queue.State = c.State;
+        queue.StateReasons = c.Reasons;
+        queue.AcceptingJobs = c.Accepting;
+        queue.Markers = c.Markers;
+    }
+    TfrmPrinterChooser chooser;
+    ASSERT_EQ(chooser.lstQueues->topLevelItemCount(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QTreeWidgetItem *row = chooser.lstQueues->topLevelItem(i);
+        EXPECT_EQ(row->text(TfrmPrinterChooser::colPrinter), cases[i].Queue);
+        EXPECT_EQ(row->text(TfrmPrinterChooser::colModel), "Quillory IJ-700");
+        EXPECT_EQ(row->text(TfrmPrinterChooser::colState), QString::fromUtf8(cases[i].StateText)) << cases[i].Queue;
+        EXPECT_EQ(row->text(TfrmPrinterChooser::colInk), cases[i].InkText) << cases[i].Queue;
+    }
+}
+
+// Only printers of an installed model without a queue on their port get a
+// row of their own; it cannot be opened, only added.
+TEST_F(PrinterChooser, AttachedPrintersWithoutAQueueFollowTheQueues)
+{
+    const QString withQueue = Attach("MFG:Quillory;MDL:RV-218;SN:A1;");
+    Attach("MFG:Quillory;MDL:IJ-700;SN:B2;");
+    Attach("MFG:Other;MDL:XZ-1;SN:C3;");   // no scheme for the model
+    AddQueue(m_Spooler, "Counter", "Quillory RV-218");
+    m_Spooler.m_printers["Counter"].PortName = withQueue;
+    TfrmPrinterChooser chooser;
+    ASSERT_EQ(Column(chooser.lstQueues, TfrmPrinterChooser::colPrinter),
+              QStringList({"Counter", "Quillory IJ-700 (serial number B2)"}));
+    QTreeWidgetItem *attached = chooser.lstQueues->topLevelItem(1);
+    EXPECT_EQ(attached->text(TfrmPrinterChooser::colState), "Attached, not set up yet");
+    EXPECT_EQ(attached->toolTip(TfrmPrinterChooser::colPrinter), "vusb://Quillory/IJ-700?serial=B2");
+    EXPECT_TRUE(chooser.btnOpen->isEnabled());
+    EXPECT_FALSE(chooser.btnAdd->isEnabled());
+    chooser.lstQueues->setCurrentItem(attached);
+    EXPECT_FALSE(chooser.btnOpen->isEnabled());
+    EXPECT_TRUE(chooser.btnAdd->isEnabled());
+    EXPECT_TRUE(chooser.btnAdd->isDefault());
+    // Open on it hands back nothing.
+    chooser.show();
+    QTest::mouseClick(chooser.btnOpen, Qt::LeftButton);
+    EXPECT_TRUE(chooser.ChosenQueue().isEmpty());
+}
+
+// Every answer of the spooler to "Add printer": a queue only when it was
+// confirmed and is then listed; otherwise a box that says what was not done
+// and why, and the printer still waits to be added.
+TEST_F(PrinterChooser, AddPrinterSaysWhatTheSpoolerAnswered)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool Driver;
+        TSpoolerAnswer Answer;
+        bool Listed;
+        bool Added;
+        const char *Message;
+    };
+    const TCase cases[] = {
+        {"confirmed", true, TSpoolerAnswer::Done, true, true,
+         "The queue Quillory_IJ-700 was set up for the Quillory IJ-700."},
+        {"not allowed", true, TSpoolerAnswer::NotAllowed, true, false,
+         "The Quillory IJ-700 was not added: you may not set up printers on this computer (CUPS: Forbidden)."},
+        {"refused", true, TSpoolerAnswer::Refused, true, false,
+         "The Quillory IJ-700 was not added: CUPS refused the new queue (Forbidden)."},
+        {"no driver", false, TSpoolerAnswer::Done, true, false,
+         "The Quillory IJ-700 was not added: CUPS lists no driver (PPD) for this model."},
+        {"confirmed, not listed", true, TSpoolerAnswer::Done, false, false,
+         "CUPS answered that the queue Quillory_IJ-700 for the Quillory IJ-700 was added, but does not list it."},
+    };
+    const QString port = Attach("MFG:Quillory;MDL:IJ-700;SN:B2;");
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Spooler.m_printers.clear();
+        m_Spooler.m_added.clear();
+        m_Boxes.clear();
+        RecordBoxes();
+        AddQueue(m_Spooler, "Quillory_IJ-700", "Generic PCL Laser");   // the name is taken
+        m_Spooler.m_printers["Quillory_IJ-700"].PortName = QStringLiteral("socket://10.0.0.9");
+        m_Spooler.m_drivers.clear();
+        if (c.Driver)
+            m_Spooler.m_drivers.insert(QStringLiteral("Quillory IJ-700"), QStringLiteral("quillory-ij-700.ppd"));
+        m_Spooler.m_addAnswer = {c.Answer, QStringLiteral("Forbidden")};
+        m_Spooler.m_listAdded = c.Listed;
+        TfrmPrinterChooser chooser;
+        chooser.show();
+        chooser.lstQueues->setCurrentItem(chooser.lstQueues->topLevelItem(1));
+        QTest::mouseClick(chooser.btnAdd, Qt::LeftButton);
+        if (c.Driver) {
+            ASSERT_EQ(m_Spooler.m_added.size(), 1);
+            EXPECT_EQ(m_Spooler.m_added[0].Name, "Quillory_IJ-700_2");
+            EXPECT_EQ(m_Spooler.m_added[0].DeviceUri, port);
+            EXPECT_EQ(m_Spooler.m_added[0].PpdName, "quillory-ij-700.ppd");
+        } else {
+            EXPECT_TRUE(m_Spooler.m_added.isEmpty());
+        }
+        const QString expected = QString::fromUtf8(c.Message).replace("Quillory_IJ-700 ", "Quillory_IJ-700_2 ");
+        if (c.Added) {
+            EXPECT_TRUE(m_Boxes.isEmpty()) << qPrintable(m_Boxes.join('\n'));
+            EXPECT_EQ(chooser.lblStatus->text(), expected);
+            EXPECT_EQ(chooser.lstQueues->currentItem()->text(TfrmPrinterChooser::colPrinter), "Quillory_IJ-700_2");
+            EXPECT_TRUE(chooser.btnOpen->isEnabled());
+            EXPECT_EQ(chooser.lstQueues->topLevelItemCount(), 2);   // the printer has its queue now
+        } else {
+            ASSERT_EQ(m_Boxes.size(), 1);
+            EXPECT_TRUE(m_Boxes[0].startsWith(expected)) << qPrintable(m_Boxes[0]);
+            EXPECT_TRUE(chooser.lblStatus->isHidden());
+            EXPECT_EQ(Column(chooser.lstQueues, TfrmPrinterChooser::colState).last(), "Attached, not set up yet");
+        }
+    }
 }

@@ -2,7 +2,11 @@
 #include "ui/main/PrinterChooser.h"
 
 #include "base/GlobalString.h"
+#include "base/ProgramTexts.h"
+#include "functions/QueueSetup.h"
+#include "platform/MessageBox.h"
 #include "ui/main/DesktopLook.h"
+#include "ui/main/ExchangeGuard.h"
 #include "ui/main/ScreenFit.h"
 
 #include <QApplication>
@@ -16,47 +20,21 @@
 
 namespace {
 
-// The chooser's own texts in the program's four languages (the message
-// table has none for this window).
-struct TChooserTexts
-{
-    TProgramLanguage Language;
-    const char *Hint;
-    const char *PrinterColumn;
-    const char *ModelColumn;
-    const char *NoScheme;
-    const char *NoQueues;
-    const char *Open;
-    const char *Refresh;
-};
+// Item data: the queue name of a queue row; the index into the attached
+// printers of an attached row (-1 on queue rows).
+constexpr int kQueueRole = Qt::UserRole;
+constexpr int kAttachedRole = Qt::UserRole + 1;
 
-const TChooserTexts kTexts[] = {
-    {plEN, "Choose the printer whose settings you want to see or change:", "Printer",
-     "Make and model", "no settings file for this model",
-     "No printer is set up. Add the printer in the system's printer settings (CUPS) first.",
-     "Open", "Refresh"},
-    {plJP, "設定を表示・変更するプリンターを選んでください：", "プリンター", "メーカーと機種",
-     "この機種の設定ファイルがありません",
-     "プリンターが登録されていません。先にシステムのプリンター設定（CUPS）でプリンターを追加してください。",
-     "開く", "更新"},
-    {plCN, "请选择要查看或更改设置的打印机：", "打印机", "厂商和型号", "没有此型号的设置文件",
-     "尚未设置任何打印机。请先在系统的打印机设置（CUPS）中添加打印机。", "打开", "刷新"},
-    {plCHT, "請選擇要檢視或變更設定的印表機：", "印表機", "廠商與型號", "沒有此型號的設定檔",
-     "尚未設定任何印表機。請先在系統的印表機設定（CUPS）中新增印表機。", "開啟", "重新整理"},
-};
-
-const TChooserTexts &Texts()
+QString Text(TProgramText text)
 {
-    for (const TChooserTexts &texts : kTexts) {
-        if (texts.Language == g_GlobalString.Language)
-            return texts;
-    }
-    return kTexts[0];
+    return ProgramText(text);
 }
 
-QString Text(const char *utf8)
+void Grey(QTreeWidgetItem *item, const QPalette &palette)
 {
-    return QString::fromUtf8(utf8);
+    const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
+    for (int column = 0; column < item->columnCount(); ++column)
+        item->setForeground(column, grey);
 }
 
 } // namespace
@@ -72,30 +50,37 @@ TfrmPrinterChooser::TfrmPrinterChooser(QWidget *parent) : QDialog(parent)
 
 void TfrmPrinterChooser::CreateControls()
 {
-    const TChooserTexts &texts = Texts();
-    lblHint = new QLabel(Text(texts.Hint), this);
+    lblHint = new QLabel(Text(TProgramText::ChooserHint), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setWordWrap(true);
 
     lstQueues = new QTreeWidget(this);
     lstQueues->setObjectName(QStringLiteral("lstQueues"));
-    lstQueues->setAccessibleName(Text(texts.PrinterColumn));
+    lstQueues->setAccessibleName(Text(TProgramText::ChooserPrinterColumn));
     lblHint->setBuddy(lstQueues);
-    lstQueues->setColumnCount(2);
-    lstQueues->setHeaderLabels({Text(texts.PrinterColumn), Text(texts.ModelColumn)});
+    lstQueues->setColumnCount(4);
+    lstQueues->setHeaderLabels({Text(TProgramText::ChooserPrinterColumn), Text(TProgramText::ChooserModelColumn),
+                                Text(TProgramText::ChooserStateColumn), Text(TProgramText::ChooserInkColumn)});
     lstQueues->setRootIsDecorated(false);
     lstQueues->setUniformRowHeights(true);
     lstQueues->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstQueues->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    for (int column : {colPrinter, colModel, colState})
+        lstQueues->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     lstQueues->header()->setStretchLastSection(true);
 
-    lblEmpty = new QLabel(Text(texts.NoQueues), this);
+    lblEmpty = new QLabel(Text(TProgramText::ChooserNoQueues), this);
     lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
     lblEmpty->setWordWrap(true);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setWordWrap(true);
+    lblStatus->hide();
 
-    btnRefresh = new QPushButton(Text(texts.Refresh), this);
+    btnRefresh = new QPushButton(Text(TProgramText::ChooserRefresh), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    btnOpen = new QPushButton(Text(texts.Open), this);
+    btnAdd = new QPushButton(Text(TProgramText::ChooserAdd), this);
+    btnAdd->setObjectName(QStringLiteral("btnAdd"));
+    btnOpen = new QPushButton(Text(TProgramText::ChooserOpen), this);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     btnOpen->setDefault(true);
     btnCancel = new QPushButton(g_GlobalString.ParametersBtnCancel, this);
@@ -103,6 +88,7 @@ void TfrmPrinterChooser::CreateControls()
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(btnRefresh);
+    buttons->addWidget(btnAdd);
     buttons->addStretch(1);
     buttons->addWidget(btnOpen);
     buttons->addWidget(btnCancel);
@@ -110,8 +96,9 @@ void TfrmPrinterChooser::CreateControls()
     layout->addWidget(lblHint);
     layout->addWidget(lstQueues, 1);
     layout->addWidget(lblEmpty);
+    layout->addWidget(lblStatus);
     layout->addLayout(buttons);
-    resize(560, 340);
+    resize(760, 360);
     DesktopLook::PrepareWindow(this);
     ScreenFit::Attach(this);
 
@@ -120,37 +107,93 @@ void TfrmPrinterChooser::CreateControls()
     connect(lstQueues, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { lstQueuesDoubleClicked(item); });
     connect(btnRefresh, &QPushButton::clicked, this, &TfrmPrinterChooser::RefreshList);
+    connect(btnAdd, &QPushButton::clicked, this, &TfrmPrinterChooser::btnAddClick);
     connect(btnOpen, &QPushButton::clicked, this, &TfrmPrinterChooser::btnOpenClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+void TfrmPrinterChooser::AddQueueRow(const TPrinterChoice &choice)
+{
+    auto *item = new QTreeWidgetItem(lstQueues, {choice.Queue, choice.MakeAndModel, choice.StateText,
+                                                 choice.InkText});
+    item->setData(colPrinter, kQueueRole, choice.Queue);
+    item->setData(colPrinter, kAttachedRole, -1);
+    item->setToolTip(colPrinter, choice.PortName);
+    if (!choice.HasScheme) {
+        // Still selectable: the printer may carry its own menu.
+        Grey(item, palette());
+        const QString noScheme = Text(TProgramText::ChooserNoScheme);
+        item->setText(colModel, choice.MakeAndModel.isEmpty()
+                                    ? noScheme
+                                    : QStringLiteral("%1 (%2)").arg(choice.MakeAndModel, noScheme));
+    }
+}
+
+void TfrmPrinterChooser::AddAttachedRow(const TAttachedChoice &choice, int index)
+{
+    const TAttachedPrinter &printer = choice.Printer;
+    const QString name = printer.Serial.isEmpty()
+                             ? choice.MakeAndModel
+                             : QStringLiteral("%1 (%2)").arg(choice.MakeAndModel,
+                                                             Text(TProgramText::ChooserSerial).arg(printer.Serial));
+    auto *item = new QTreeWidgetItem(lstQueues, {name, choice.MakeAndModel, Text(TProgramText::ChooserAttached),
+                                                 QString()});
+    item->setData(colPrinter, kAttachedRole, index);
+    item->setToolTip(colPrinter, printer.PortName);
+    QFont font = item->font(colState);
+    font.setItalic(true);
+    item->setFont(colState, font);
+}
+
 void TfrmPrinterChooser::RefreshList()
 {
-    const TChooserTexts &texts = Texts();
+    const QString current = lstQueues->currentItem()
+                                ? lstQueues->currentItem()->data(colPrinter, kQueueRole).toString()
+                                : QString();
     lstQueues->clear();
-    for (const TPrinterChoice &choice : PrinterChoice::List()) {
-        auto *item = new QTreeWidgetItem(lstQueues, {choice.Queue, choice.MakeAndModel});
-        item->setData(0, Qt::UserRole, choice.Queue);
-        if (!choice.HasScheme) {
-            // Still selectable: the printer may carry its own menu.
-            const QColor grey = palette().color(QPalette::Disabled, QPalette::Text);
-            item->setForeground(0, grey);
-            item->setForeground(1, grey);
-            item->setText(1, choice.MakeAndModel.isEmpty()
-                                 ? Text(texts.NoScheme)
-                                 : QStringLiteral("%1 (%2)").arg(choice.MakeAndModel, Text(texts.NoScheme)));
-        }
-    }
+    const TPrinterChoices choices = PrinterChoice::Collect();
+    for (const TPrinterChoice &choice : choices.Queues)
+        AddQueueRow(choice);
+    m_Attached = choices.Attached;
+    for (int i = 0; i < m_Attached.size(); ++i)
+        AddAttachedRow(m_Attached.at(i), i);
     const bool empty = lstQueues->topLevelItemCount() == 0;
     lblEmpty->setVisible(empty);
     if (!empty)
         lstQueues->setCurrentItem(lstQueues->topLevelItem(0));
+    if (!current.isEmpty())
+        SelectQueue(current);
     lstQueuesSelectionChanged();
+}
+
+void TfrmPrinterChooser::SelectQueue(const QString &queue)
+{
+    for (int i = 0; i < lstQueues->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = lstQueues->topLevelItem(i);
+        if (item->data(colPrinter, kQueueRole).toString() == queue) {
+            lstQueues->setCurrentItem(item);
+            return;
+        }
+    }
+}
+
+const TAttachedChoice *TfrmPrinterChooser::SelectedAttached() const
+{
+    const QList<QTreeWidgetItem *> selected = lstQueues->selectedItems();
+    if (selected.isEmpty())
+        return nullptr;
+    const int index = selected.first()->data(colPrinter, kAttachedRole).toInt();
+    return index >= 0 && index < m_Attached.size() ? &m_Attached.at(index) : nullptr;
 }
 
 void TfrmPrinterChooser::lstQueuesSelectionChanged()
 {
-    btnOpen->setEnabled(!lstQueues->selectedItems().isEmpty());
+    const bool attached = SelectedAttached() != nullptr;
+    btnOpen->setEnabled(!lstQueues->selectedItems().isEmpty() && !attached);
+    btnAdd->setEnabled(attached);
+    // Enter does what the chosen row allows.
+    btnAdd->setDefault(attached);
+    btnOpen->setDefault(!attached);
 }
 
 void TfrmPrinterChooser::lstQueuesDoubleClicked(QTreeWidgetItem *item)
@@ -158,14 +201,42 @@ void TfrmPrinterChooser::lstQueuesDoubleClicked(QTreeWidgetItem *item)
     if (!item)
         return;
     lstQueues->setCurrentItem(item);
-    btnOpenClick();
+    if (SelectedAttached())
+        btnAddClick();
+    else
+        btnOpenClick();
 }
 
 void TfrmPrinterChooser::btnOpenClick()
 {
     const QList<QTreeWidgetItem *> selected = lstQueues->selectedItems();
-    if (selected.isEmpty())
+    if (selected.isEmpty() || SelectedAttached())
         return;
-    m_strChosenQueue = selected.first()->data(0, Qt::UserRole).toString();
+    m_strChosenQueue = selected.first()->data(colPrinter, kQueueRole).toString();
     accept();
+}
+
+void TfrmPrinterChooser::btnAddClick()
+{
+    const TAttachedChoice *selected = SelectedAttached();
+    if (!selected)
+        return;
+    const TAttachedChoice printer = *selected;
+    TQueueSetupResult result;
+    {
+        TExchangeGuard guard(this);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        result = QueueSetup::AddQueue(printer);
+        QApplication::restoreOverrideCursor();
+    }
+    RefreshList();
+    if (result.Done) {
+        SelectQueue(result.Queue);
+        lblStatus->setText(result.Message);
+        lblStatus->show();
+        return;
+    }
+    lblStatus->hide();
+    MessageBox::Show(g_GlobalString.MainCaption, result.Message, MessageBox::Icon::Warning, MessageBox::Ok,
+                     this);
 }

@@ -3,7 +3,10 @@
 
 // The window shown when the program starts without a printer on a display:
 // the spooler's queues (those whose model has a scheme first, with make and
-// model); the chosen queue then opens in the main view.
+// model, state and ink levels), then the attached printers of an installed
+// model that have no queue yet, which "Add printer" sets up in CUPS; the
+// chosen queue then opens in the main view. The lists and the set-up are in
+// functions/PrinterChoice and functions/QueueSetup.
 
 #include "functions/PrinterChoice.h"
 
@@ -25,21 +28,32 @@ public:
     // The queue chosen with Open (or a double click); empty before.
     QString ChosenQueue() const { return m_strChosenQueue; }
 
-    // Fills the list from the spooler again.
+    // Fills the list from the spooler and the attached printers again.
     void RefreshList();
+
+    // Columns of lstQueues.
+    enum { colPrinter, colModel, colState, colInk };
 
     QLabel *lblHint = nullptr;
     QTreeWidget *lstQueues = nullptr;
     QLabel *lblEmpty = nullptr;
+    QLabel *lblStatus = nullptr;   // what the last "Add printer" did
     QPushButton *btnRefresh = nullptr;
+    QPushButton *btnAdd = nullptr;
     QPushButton *btnOpen = nullptr;
     QPushButton *btnCancel = nullptr;
 
 private:
     void CreateControls();
+    void AddQueueRow(const TPrinterChoice &choice);
+    void AddAttachedRow(const TAttachedChoice &choice, int index);
+    const TAttachedChoice *SelectedAttached() const;
+    void SelectQueue(const QString &queue);
     void lstQueuesSelectionChanged();
     void lstQueuesDoubleClicked(QTreeWidgetItem *item);
     void btnOpenClick();
+    void btnAddClick();
 
     QString m_strChosenQueue;
+    QVector<TAttachedChoice> m_Attached;
 };

@@ -42,9 +42,23 @@ public:
     QVector<TQueueInfo> ListPrinters() override
     {
         QVector<TQueueInfo> queues;
-        for (auto it = m_printers.cbegin(); it != m_printers.cend(); ++it)
-            queues.append(TQueueInfo{it.key(), it.value()});
+        for (auto it = m_printers.cbegin(); it != m_printers.cend(); ++it) {
+            TQueueInfo queue = m_queueStates.value(it.key());
+            queue.Name = it.key();
+            queue.Info = it.value();
+            queues.append(queue);
+        }
         return queues;
+    }
+    QString DriverForModel(const QString &makeAndModel) override { return m_drivers.value(makeAndModel); }
+    // Records the request; a queue the answer confirms is added with the
+    // make and model its driver stands for.
+    TSpoolerResult AddQueue(const TNewQueue &queue) override
+    {
+        m_added.append(queue);
+        if (m_addAnswer.Answer == TSpoolerAnswer::Done && m_listAdded)
+            AddPrinter(queue.Name, queue.DeviceUri, m_drivers.key(queue.PpdName));
+        return m_addAnswer;
     }
 
     QMap<QString, TPrinterInfo> m_printers;
@@ -52,4 +66,9 @@ public:
     QStringList m_jobs;
     bool m_acceptJobs = true;
     QString m_driverDirectory = "/opt/drivers";
+    QMap<QString, TQueueInfo> m_queueStates;   // state, reasons, markers by printer name
+    QMap<QString, QString> m_drivers;          // make and model -> driver name
+    TSpoolerResult m_addAnswer{TSpoolerAnswer::Done, QString()};
+    bool m_listAdded = true;                   // false: confirmed but never listed
+    QVector<TNewQueue> m_added;
 };
