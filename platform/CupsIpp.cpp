@@ -175,8 +175,10 @@ QString DriverForModel(http_t *http, const QString &makeAndModel)
     Cups().ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                          int(std::size(kAttributes)), nullptr, kAttributes);
     const TIpp response = Ask(http, request, "/");
-    if (!response || !IsSuccess(Cups().cupsLastError()))
+    if (!response || !IsSuccess(Cups().cupsLastError())) {
+        PS_TRACE("CUPS: no drivers of %s listed: %s", qUtf8Printable(maker), Cups().cupsLastErrorString());
         return QString();
+    }
     // One group per driver: its name, then its make and model.
     QString name;
     for (ipp_attribute_t *attribute = Cups().ippFirstAttribute(response.get()); attribute;
@@ -191,6 +193,7 @@ QString DriverForModel(http_t *http, const QString &makeAndModel)
         else if (attributeName.isEmpty())
             name.clear();
     }
+    PS_TRACE("CUPS: no driver for %s", qUtf8Printable(makeAndModel));
     return QString();
 }
 

@@ -14,9 +14,11 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -100,6 +102,8 @@ protected:
         if (qEnvironmentVariableIsEmpty("PRINTER_SETTINGS_VUSB_DIR"))
             GTEST_SKIP() << "PRINTER_SETTINGS_VUSB_DIR of the server is not known";
         m_Queues.UseServerDeviceFolder();
+        // The sample models' schemes, as the emulated queues use them.
+        qputenv("PRINTER_SETTINGS_DRIVER_DIR", testsupport::sourcePath(QStringLiteral("resources/drivers")).toLocal8Bit());
         MessageBox::SetInterceptor([this](const MessageBox::Request &request) {
             m_Boxes.append(request.Text);
             return int(MessageBox::Ok);
@@ -194,21 +198,28 @@ TEST_F(PrinterChooserCups, AddPrinterSetsUpAWorkingQueueWithTheModelsPpd)
 namespace {
 
 // A second private CUPS server whose policy keeps queue changes from this
-// user: "forbidden" denies them outright (403), "password" wants a password
+// user: "forbidden" lets only user nobody make them and is reached on its
+// local socket, where CUPS knows who asks (403); "password" wants a password
 // of the system group, which a program without a terminal never gives.
 class TRefusingServer
 {
 public:
     explicit TRefusingServer(const char *policy)
     {
+        // The server's helpers run as user lp: they must reach its folders.
+        QFile::setPermissions(m_Dir.path(), QFile::permissions(m_Dir.path()) | QFile::ReadGroup | QFile::ExeGroup
+                                                | QFile::ReadOther | QFile::ExeOther);
         m_Environment = QProcessEnvironment::systemEnvironment();
         m_Environment.insert(QStringLiteral("CUPS_TEST_ROOT"), m_Dir.filePath(QStringLiteral("cups")));
         m_Environment.insert(QStringLiteral("CUPS_TEST_ADMIN"), QString::fromLatin1(policy));
         for (int port = 16700; port < 16740 && m_Server.isEmpty(); ++port) {
             m_Environment.insert(QStringLiteral("CUPS_TEST_PORT"), QString::number(port));
             const TToolRun run = Script(QStringLiteral("start"));
-            if (run.ExitCode == 0 && run.Output.contains("export CUPS_SERVER="))
-                m_Server = QStringLiteral("127.0.0.1:%1").arg(port);
+            const QRegularExpressionMatch server =
+                QRegularExpression(QStringLiteral("^export CUPS_SERVER=(\\S+)$"), QRegularExpression::MultilineOption)
+                    .match(run.Output);
+            if (run.ExitCode == 0 && server.hasMatch())
+                m_Server = server.captured(1);
             else
                 m_Error = run.Output;
         }
