@@ -131,7 +131,7 @@ TSpoolerAnswer AnswerOf(ipp_status_t status)
     case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
         return TSpoolerAnswer::NotAllowed;
     case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
-    case IPP_STATUS_ERROR_INTERNAL:   // libcups: no connection, no reply
+    case IPP_STATUS_ERROR_INTERNAL:   // from libcups: no connection, no reply
         return TSpoolerAnswer::Unreachable;
     default:
         return TSpoolerAnswer::Refused;
@@ -222,7 +222,10 @@ TSpoolerResult AddQueue(http_t *http, const TNewQueue &queue)
     ipp_status_t status = cups.cupsLastError();
     if (!response && IsSuccess(status))
         status = IPP_STATUS_ERROR_INTERNAL;
-    const TSpoolerResult result{AnswerOf(status), QString::fromUtf8(cups.cupsLastErrorString())};
+    TSpoolerResult result{AnswerOf(status), QString::fromUtf8(cups.cupsLastErrorString())};
+    // The server's own internal error (a PPD it cannot copy) is its answer.
+    if (response && status == IPP_STATUS_ERROR_INTERNAL)
+        result.Answer = TSpoolerAnswer::Refused;
     PS_TRACE("CUPS: add queue \"%s\" on %s with %s: %s", qUtf8Printable(queue.Name),
              qUtf8Printable(queue.DeviceUri), qUtf8Printable(queue.PpdName),
              qUtf8Printable(result.Detail));

@@ -295,3 +295,60 @@ TEST_F(CupsSpoolerTest, RawJobRefusedByServerIsFailure)
 }
 
 } // namespace
+
+// The queue list carries each queue's device, make and model, state, state
+// reasons and acceptance as CUPS has them.
+TEST_F(CupsSpoolerTest, QueueListCarriesStateAndReasons)
+{
+    const QString queue = AddQueue("list-state", "socket://127.0.0.1:9", "Quillory IJ-700");
+    const auto find = [&]() {
+        for (const TQueueInfo &listed : m_Spooler.ListPrinters()) {
+            if (listed.Name == queue)
+                return listed;
+        }
+        return TQueueInfo();
+    };
+    TQueueInfo listed = find();
+    ASSERT_EQ(listed.Name, queue);
+    EXPECT_EQ(listed.Info.PortName, "socket://127.0.0.1:9");
+    EXPECT_EQ(listed.Info.DriverName, "Quillory IJ-700");
+    EXPECT_EQ(listed.State, TQueueState::Idle);
+    EXPECT_TRUE(listed.StateReasons.isEmpty()) << qPrintable(listed.StateReasons.join(','));
+    EXPECT_TRUE(listed.AcceptingJobs);
+    EXPECT_TRUE(listed.Markers.isEmpty());
+
+    RunTool("cupsdisable", {queue});
+    RunTool("cupsreject", {queue});
+    listed = find();
+    EXPECT_EQ(listed.State, TQueueState::Stopped);
+    EXPECT_TRUE(listed.Info.WorkOffline);
+    EXPECT_TRUE(listed.StateReasons.contains("paused")) << qPrintable(listed.StateReasons.join(','));
+    EXPECT_FALSE(listed.AcceptingJobs);
+}
+
+// The driver of a model is the PPD `lpinfo -m` lists for its exact make and
+// model; a queue added with it is there, enabled, on the given device.
+TEST_F(CupsSpoolerTest, AddQueueWithTheDriverOfAModel)
+{
+    EXPECT_EQ(m_Spooler.DriverForModel("Quillory RV-218"), "quillory-rv-218.ppd");
+    EXPECT_EQ(m_Spooler.DriverForModel("quillory rv-218"), "quillory-rv-218.ppd");
+    EXPECT_EQ(m_Spooler.DriverForModel("Quillory RV-21"), "");
+    EXPECT_EQ(m_Spooler.DriverForModel("Quillory XX-1"), "");
+
+    const QString name = m_Queues.UniqueName("added");
+    const TSpoolerResult result =
+        m_Spooler.AddQueue({name, "socket://127.0.0.1:9", "quillory-rv-218.ppd", "Quillory RV-218"});
+    EXPECT_EQ(result.Answer, TSpoolerAnswer::Done) << qPrintable(result.Detail);
+    TPrinterInfo info;
+    ASSERT_TRUE(m_Spooler.GetPrinterInfo(name, info));
+    EXPECT_EQ(info.PortName, "socket://127.0.0.1:9");
+    EXPECT_EQ(info.DriverName, "Quillory RV-218");
+    EXPECT_FALSE(info.WorkOffline);
+    RunTool("lpadmin", {"-x", name});
+
+    // A driver CUPS does not have is refused, and nothing is added.
+    const QString refused = m_Queues.UniqueName("nodriver");
+    EXPECT_EQ(m_Spooler.AddQueue({refused, "socket://127.0.0.1:9", "no-such.ppd", ""}).Answer,
+              TSpoolerAnswer::Refused);
+    EXPECT_FALSE(m_Spooler.PrinterExists(refused));
+}
