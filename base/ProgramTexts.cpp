@@ -16,7 +16,7 @@ struct TTexts
     const char *Japanese;
 };
 
-const std::array<TTexts, 41> kTexts{{
+const std::array<TTexts, 42> kTexts{{
     {TProgramText::LockCaption, "Screen and paper locks", "屏幕与纸仓锁", "螢幕與紙倉鎖",
      "画面と用紙トレイのロック"},
     {TProgramText::ScreenUnlock, "Unlock the screen", "屏幕锁解锁", "螢幕鎖解鎖", "画面ロックの解除"},
@@ -56,6 +56,11 @@ const std::array<TTexts, 41> kTexts{{
     {TProgramText::ChooserAttached, "Attached, not set up yet", "已连接，尚未设置",
      "已連接，尚未設定", "接続済み、未設定"},
     {TProgramText::ChooserSerial, "serial number %1", "序列号 %1", "序號 %1", "シリアル番号 %1"},
+    {TProgramText::ChooserAttachedHint,
+     "A printer shown as \u201cAttached, not set up yet\u201d has no queue in CUPS: choose it, then Add printer.",
+     "显示为\u201c已连接，尚未设置\u201d的打印机在 CUPS 中还没有队列：选中它，然后点击\u201c添加打印机\u201d。",
+     "顯示為「已連接，尚未設定」的印表機在 CUPS 中還沒有佇列：選取它，然後按「新增印表機」。",
+     "「接続済み、未設定」と表示されたプリンターには CUPS のキューがありません。選んでから「プリンターを追加」を押してください。"},
     {TProgramText::QueueIdle, "Idle", "空闲", "閒置", "待機中"},
     {TProgramText::QueuePrinting, "Printing", "正在打印", "列印中", "印刷中"},
     {TProgramText::QueueStopped, "Stopped", "已停止", "已停止", "停止中"},

@@ -35,6 +35,7 @@ enum class TProgramText {
     ChooserAdd,
     ChooserAttached,      // an attached printer without a queue
     ChooserSerial,        // %1: the printer's serial number
+    ChooserAttachedHint,  // how such a printer gets its queue
     // A queue's state and state reasons.
     QueueIdle,
     QueuePrinting,

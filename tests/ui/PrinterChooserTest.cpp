@@ -140,6 +140,7 @@ TEST_F(PrinterChooser, NoQueuesSaysSoAndRefreshFindsNewOnes)
     QTest::mouseClick(chooser.btnRefresh, Qt::LeftButton);
     EXPECT_EQ(Column(chooser.lstQueues, 0), QStringList({"Counter"}));
     EXPECT_TRUE(chooser.lblEmpty->isHidden());
+    EXPECT_TRUE(chooser.lblAttached->isHidden());
     EXPECT_TRUE(chooser.btnOpen->isEnabled());
 }
 
@@ -201,6 +202,7 @@ TEST_F(PrinterChooser, AttachedPrintersWithoutAQueueFollowTheQueues)
               QStringList({"Counter", "Quillory IJ-700 (serial number B2)"}));
     QTreeWidgetItem *attached = chooser.lstQueues->topLevelItem(1);
     EXPECT_EQ(attached->text(TfrmPrinterChooser::colState), "Attached, not set up yet");
+    EXPECT_FALSE(chooser.lblAttached->isHidden());
     EXPECT_EQ(attached->toolTip(TfrmPrinterChooser::colPrinter), "vusb://Quillory/IJ-700?serial=B2");
     EXPECT_TRUE(chooser.btnOpen->isEnabled());
     EXPECT_FALSE(chooser.btnAdd->isEnabled());
@@ -273,6 +275,7 @@ TEST_F(PrinterChooser, AddPrinterSaysWhatTheSpoolerAnswered)
             EXPECT_EQ(chooser.lstQueues->currentItem()->text(TfrmPrinterChooser::colPrinter), "Quillory_IJ-700_2");
             EXPECT_TRUE(chooser.btnOpen->isEnabled());
             EXPECT_EQ(chooser.lstQueues->topLevelItemCount(), 2);   // the printer has its queue now
+            EXPECT_TRUE(chooser.lblAttached->isHidden());
         } else {
             ASSERT_EQ(m_Boxes.size(), 1);
             EXPECT_TRUE(m_Boxes[0].startsWith(expected)) << qPrintable(m_Boxes[0]);

@@ -71,6 +71,9 @@ void TfrmPrinterChooser::CreateControls()
     lblEmpty = new QLabel(Text(TProgramText::ChooserNoQueues), this);
     lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
     lblEmpty->setWordWrap(true);
+    lblAttached = new QLabel(Text(TProgramText::ChooserAttachedHint), this);
+    lblAttached->setObjectName(QStringLiteral("lblAttached"));
+    lblAttached->setWordWrap(true);
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
     lblStatus->setWordWrap(true);
@@ -96,6 +99,7 @@ void TfrmPrinterChooser::CreateControls()
     layout->addWidget(lblHint);
     layout->addWidget(lstQueues, 1);
     layout->addWidget(lblEmpty);
+    layout->addWidget(lblAttached);
     layout->addWidget(lblStatus);
     layout->addLayout(buttons);
     resize(760, 360);
@@ -159,6 +163,7 @@ void TfrmPrinterChooser::RefreshList()
         AddAttachedRow(m_Attached.at(i), i);
     const bool empty = lstQueues->topLevelItemCount() == 0;
     lblEmpty->setVisible(empty);
+    lblAttached->setVisible(!m_Attached.isEmpty());
     if (!empty)
         lstQueues->setCurrentItem(lstQueues->topLevelItem(0));
     if (!current.isEmpty())

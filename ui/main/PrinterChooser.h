@@ -37,7 +37,8 @@ public:
     QLabel *lblHint = nullptr;
     QTreeWidget *lstQueues = nullptr;
     QLabel *lblEmpty = nullptr;
-    QLabel *lblStatus = nullptr;   // what the last "Add printer" did
+    QLabel *lblAttached = nullptr;   // shown while attached printers wait for a queue
+    QLabel *lblStatus = nullptr;     // what the last "Add printer" did
     QPushButton *btnRefresh = nullptr;
     QPushButton *btnAdd = nullptr;
     QPushButton *btnOpen = nullptr;
