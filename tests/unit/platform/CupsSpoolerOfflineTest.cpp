@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 // The CUPS spooler's checks that need no server, and its behaviour when the
 // server cannot be reached.
+#include "platform/CupsIpp.h"
 #include "platform/CupsSpooler.h"
 #include "platform/InstallPaths.h"
 #include "tests/unit/platform/ScopedEnvironment.h"
@@ -70,7 +71,38 @@ TEST(CupsSpooler, UnreachableServerGivesFailures)
     EXPECT_EQ(spooler.ActiveJobCount("any"), -1);
     EXPECT_FALSE(spooler.SendRawJob("any", "job", "bytes"));
     EXPECT_FALSE(spooler.SendRawJob("any", "job", QByteArray()));
+    EXPECT_TRUE(spooler.ListPrinters().isEmpty());
+    EXPECT_EQ(spooler.DriverForModel("Quillory RV-218"), "");
+    const TSpoolerResult added = spooler.AddQueue({"Q1", "vusb://Quillory/RV-218?serial=1", "quillory-rv-218.ppd", ""});
+    EXPECT_EQ(added.Answer, TSpoolerAnswer::Unreachable);
+    // A name CUPS could not give a queue is refused before anything is sent.
+    EXPECT_EQ(spooler.AddQueue({"a/b", "vusb://x", "y.ppd", ""}).Answer, TSpoolerAnswer::Refused);
     cupsSetServer(nullptr);
+}
+
+// What an IPP status means for a queue change: the user's rights, the
+// server's refusal, or no answer at all.
+TEST(CupsIpp, StatusOfAQueueChange)
+{
+    const struct
+    {
+        ipp_status_t Status;
+        TSpoolerAnswer Answer;
+    } cases[] = {
+        {IPP_STATUS_OK, TSpoolerAnswer::Done},
+        {IPP_STATUS_OK_IGNORED_OR_SUBSTITUTED, TSpoolerAnswer::Done},
+        {IPP_STATUS_ERROR_FORBIDDEN, TSpoolerAnswer::NotAllowed},
+        {IPP_STATUS_ERROR_NOT_AUTHENTICATED, TSpoolerAnswer::NotAllowed},
+        {IPP_STATUS_ERROR_NOT_AUTHORIZED, TSpoolerAnswer::NotAllowed},
+        {IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED, TSpoolerAnswer::NotAllowed},
+        {IPP_STATUS_ERROR_SERVICE_UNAVAILABLE, TSpoolerAnswer::Unreachable},
+        {IPP_STATUS_ERROR_INTERNAL, TSpoolerAnswer::Unreachable},
+        {IPP_STATUS_ERROR_BAD_REQUEST, TSpoolerAnswer::Refused},
+        {IPP_STATUS_ERROR_NOT_POSSIBLE, TSpoolerAnswer::Refused},
+        {IPP_STATUS_ERROR_ATTRIBUTES_OR_VALUES, TSpoolerAnswer::Refused},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CupsIpp::AnswerOf(c.Status), c.Answer) << ippErrorString(c.Status);
 }
 
 } // namespace
