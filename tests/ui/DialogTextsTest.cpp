@@ -185,6 +185,39 @@ void ExpectScaleReadable(const QSlider &bar, const TSliderScale &scale)
     EXPECT_GE(drawn * 2, bar.maximum() - bar.minimum() + 1);
 }
 
+// A note longer than its box is drawn smaller until it fits; one that
+// cannot fit even then is offered whole as the tooltip; a short text again
+// gets the window's own font back.
+TEST_F(DialogTexts, NotesTooLongForTheirBoxShrinkToFit)
+{
+    QWidget window;
+    window.resize(240, 80);
+    auto *label = new QLabel(&window);
+    QFont base = label->font();
+    base.setPointSizeF(9);
+    label->setFont(base);
+    label->setWordWrap(true);
+    label->setGeometry(0, 0, 200, 34);
+    DesktopLook::FitNote(label);
+    window.show();
+    const QString word = QStringLiteral("cleaning ");
+    const struct
+    {
+        int Words;
+        bool Smaller;
+        bool Tooltip;
+    } cases[] = {{2, false, false}, {9, true, false}, {200, true, true}, {1, false, false}};
+    for (const auto &c : cases) {
+        label->setText(word.repeated(c.Words).trimmed());
+        QTest::qWait(20);   // painted
+        SCOPED_TRACE(c.Words);
+        EXPECT_EQ(label->font().pointSizeF() < 9, c.Smaller);
+        EXPECT_EQ(label->toolTip() == label->text(), c.Tooltip);
+        if (!c.Tooltip)
+            EXPECT_LE(label->heightForWidth(label->width()), label->height());
+    }
+}
+
 // The three slider dialogs' scales read right in every language, at the
 // dialogs' font and at twice its size.
 TEST_F(DialogTexts, ScalesPutEveryLabelOnItsTick)

@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +144,27 @@ TEST_F(WindowTourTest, EveryControlHasANameAndIsReachedByKeyboardInEveryLanguage
                 EXPECT_FALSE(AccessibleName(control).isEmpty()) << qPrintable(where);
                 EXPECT_TRUE(ReachedWithGroup(control, reached)) << "not reached by Tab: " << qPrintable(where)
                                                                 << " (reached: " << qPrintable(Names(reached)) << ")";
+            }
+        }
+    }
+}
+
+// A wrapping text shown in a window needs no more lines than its label has
+// room for: a note that runs under the next control is cut off for the user.
+TEST_F(WindowTourTest, WrappedTextsFitTheirLabelsInEveryLanguage)
+{
+    for (const QString &locale : kLocales) {
+        UseLanguage(locale);
+        TWindowTour tour;
+        for (const QString &name : tour.Names()) {
+            QWidget *window = tour.Open(name);
+            ASSERT_TRUE(window) << qPrintable(tour.Error());
+            for (const QLabel *label : window->findChildren<QLabel *>()) {
+                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
+                    continue;
+                EXPECT_LE(label->heightForWidth(label->width()), label->height())
+                    << qPrintable(locale + QLatin1Char(' ') + name + QLatin1Char(' ') + label->objectName() + ": "
+                                  + label->text());
             }
         }
     }

@@ -84,8 +84,9 @@ void TfrmInkSet::CreateControls()
     lblInfo = new QLabel(grp1);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(grp1))->addWidget(lblInfo);
+    DesktopLook::NoteLayout(grp1)->addWidget(lblInfo);
     btnPrn = MakeButton(this, "btnPrn", QStringLiteral("打印"), QRect(8, 216, 70, 27));
     btnResult = MakeButton(this, "btnResult", QStringLiteral("调整结果"), QRect(82, 216, 70, 27));
     btnResult->hide();

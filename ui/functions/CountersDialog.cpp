@@ -98,11 +98,12 @@ void TInquiry::CreateControls()
     lblInfo = new QLabel(grp1);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblWeb = new TLinkLabel(QStringLiteral("https://shop.quillory.example"), grp1);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
     connect(lblWeb, &TLinkLabel::clicked, this, &TInquiry::lblWebClick);
-    auto *info = new QVBoxLayout(grp1);
+    auto *info = DesktopLook::NoteLayout(grp1);
     info->addWidget(lblInfo, 1);
     info->addWidget(lblWeb);
     btnClose = MakeButton(this, "btnClose", QStringLiteral("返回"), QRect(338, 334, 79, 27));

@@ -44,8 +44,9 @@ void TInkDry::CreateControls()
     lblInfo = new QLabel(QStringLiteral("说明"), grpInfo);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(grpInfo))->addWidget(lblInfo);
+    DesktopLook::NoteLayout(grpInfo)->addWidget(lblInfo);
     lblTitle = new QLabel(QStringLiteral("墨水晾干等待时间"), pnlDry);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
     lblTitle->setGeometry(8, 95, 241, 16);

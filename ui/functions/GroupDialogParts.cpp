@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ui/functions/GroupDialogParts.h"
 
+#include "ui/main/DesktopLook.h"
 #include "ui/main/RuleTitleList.h"
 
 #include <QDialog>
@@ -95,6 +96,7 @@ QGroupBox *CreateNoteBox(QWidget *parent, QLabel *&lblInfo)
     plain.setBold(false);
     lblInfo->setFont(plain);
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return grp1;
 }

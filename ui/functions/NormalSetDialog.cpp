@@ -44,8 +44,9 @@ void TNormalSet::CreateControls()
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setFont(font());
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(grpInfo))->addWidget(lblInfo);
+    DesktopLook::NoteLayout(grpInfo)->addWidget(lblInfo);
     lblReturnInfo = new QLabel(QStringLiteral("打印机返回值："), pnlTop);
     lblReturnInfo->setObjectName(QStringLiteral("lblReturnInfo"));
     lblReturnInfo->setGeometry(8, 128, 292, 32);

@@ -77,6 +77,7 @@ void TTime::CreateControls()
     lblInfo = new QLabel(grp1);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lbl1 = new QLabel(grp1);
     lbl1->setObjectName(QStringLiteral("lbl1"));
     lbl1->setWordWrap(true);
@@ -88,7 +89,7 @@ void TTime::CreateControls()
         if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
             QDesktopServices::openUrl(url);
     });
-    auto *info = new QVBoxLayout(grp1);
+    auto *info = DesktopLook::NoteLayout(grp1);
     info->addWidget(lblInfo);
     info->addWidget(lbl1);
     info->addStretch(1);

@@ -76,8 +76,9 @@ void THorizontal::CreateControls()
     lblInfo = new QLabel(grpInfo);
     lblInfo->setObjectName(QStringLiteral("lblInfo"));
     lblInfo->setWordWrap(true);
+    DesktopLook::FitNote(lblInfo);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    (new QVBoxLayout(grpInfo))->addWidget(lblInfo);
+    DesktopLook::NoteLayout(grpInfo)->addWidget(lblInfo);
     btnPrn = MakeButton(this, "btnPrn", QStringLiteral("打印"), QRect(16, 225, 75, 27));
     btnSet = MakeButton(this, "btnSet", QStringLiteral("设置"), QRect(127, 225, 75, 27));
     btnSet->setEnabled(false);

@@ -14,9 +14,11 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -293,6 +295,70 @@ void NameControls(QWidget *window)
         }
         NameFrom(control, name);
     }
+}
+
+namespace {
+
+// Watches one label (its parent): fits the font whenever the label is
+// painted with a text or size it was not fitted for.
+class TNoteFit : public QObject
+{
+public:
+    explicit TNoteFit(QLabel *label) : QObject(label), m_Base(label->font()) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *label = static_cast<QLabel *>(watched);
+        if (event->type() == QEvent::FontChange && !m_bFitting) {
+            m_Base = label->font();   // the window's own choice
+            m_Fitted.clear();
+        } else if (event->type() == QEvent::Paint || event->type() == QEvent::Resize)
+            Fit(label);
+        return false;
+    }
+
+private:
+    static constexpr qreal kSmallestPoints = 6.5;
+
+    void Fit(QLabel *label)
+    {
+        const QString key = label->text() + QLatin1Char('\n') + QString::number(label->width()) + QLatin1Char('x')
+                            + QString::number(label->height());
+        if (key == m_Fitted || label->width() <= 0)
+            return;
+        m_Fitted = key;
+        const QScopedValueRollback fitting(m_bFitting, true);
+        QFont font = m_Base;
+        label->setFont(font);
+        qreal points = font.pointSizeF();
+        while (label->heightForWidth(label->width()) > label->height() && points > kSmallestPoints) {
+            points = qMax(kSmallestPoints, points - 0.5);
+            font.setPointSizeF(points);
+            label->setFont(font);
+        }
+        const bool fits = label->heightForWidth(label->width()) <= label->height();
+        label->setToolTip(fits ? QString() : label->text());
+    }
+
+    QFont m_Base;
+    QString m_Fitted;
+    bool m_bFitting = false;
+};
+
+} // namespace
+
+void FitNote(QLabel *label)
+{
+    if (label && label->font().pointSizeF() > 0)
+        label->installEventFilter(new TNoteFit(label));
+}
+
+QVBoxLayout *NoteLayout(QGroupBox *box)
+{
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(8, 2, 8, 4);
+    layout->setSpacing(2);
+    return layout;
 }
 
 QString WithoutMnemonic(const QString &text)

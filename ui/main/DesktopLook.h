@@ -12,6 +12,10 @@
 
 class QWidget;
 
+class QGroupBox;
+class QLabel;
+class QVBoxLayout;
+
 namespace DesktopLook {
 
 // The system's UI font (the platform theme's, through fontconfig) at the
@@ -52,6 +56,19 @@ void AssignMnemonics(QWidget *window);
 // a label (setBuddy) is named by the label's text, another inside a titled
 // group box by the title. Names set by the window itself are kept.
 void NameControls(QWidget *window);
+
+// The layout of a note box (a titled group box of fixed size holding a
+// wrapping text, perhaps a link): margins and spacing kept small, so that
+// the lines the designed box can hold are not lost to padding, also in
+// the taller Japanese and Chinese faces.
+QVBoxLayout *NoteLayout(QGroupBox *box);
+
+// Keeps the whole text of a wrapping label of fixed room readable: when
+// its text needs more lines than the label has room for, the label's font
+// is made smaller in half-point steps (down to 6.5 points) until it fits;
+// a text that still does not fit is shown whole as the label's tooltip.
+// Follows later texts and sizes of the label.
+void FitNote(QLabel *label);
 
 // The text as read: the mnemonic marker and a "(&X)" suffix removed.
 QString WithoutMnemonic(const QString &text);

@@ -102,6 +102,7 @@ void TfrmSetItem::CreateControls()
     lblInfo->setFont(plain);
     lblInfo->setWordWrap(true);
     lblInfo->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    DesktopLook::FitNote(lblInfo);
     lblWeb = new TLinkLabel(grp1);
     lblWeb->setObjectName(QStringLiteral("lblWeb"));
     lblWeb->setFont(plain);

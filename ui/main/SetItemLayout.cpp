@@ -54,9 +54,10 @@ void TfrmSetItem::PlaceControls()
     pnlTop->setGeometry(0, 0, w, h - kBottomHeight);
     pnlInfo->setGeometry(0, pnlTop->height() - kInfoHeight, w, kInfoHeight);
     grp1->setGeometry(6, 0, w - 12, kInfoHeight - 4);
-    lblInfo->setGeometry(8, 20, grp1->width() - 16, grp1->height() - 40);
     lblWeb->adjustSize();
     lblWeb->move(8, grp1->height() - lblWeb->height() - 4);
+    // From below the bold title down to the link: three lines of note.
+    lblInfo->setGeometry(8, 17, grp1->width() - 16, lblWeb->y() - 17);
 
     const int panel = qMax(0, ValuePanelHeight());
     for (QFrame *type : {pnlType1, pnlType2, pnlType3})
