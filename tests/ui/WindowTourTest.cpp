@@ -120,6 +120,18 @@ QString Names(const QSet<const QWidget *> &widgets)
     return names.join(QLatin1Char(' '));
 }
 
+// A wrapping text shown in a window needs no more lines than its label has
+// room for: a note that runs under the next control is cut off for the user.
+void ExpectWrappedTextsFit(const QWidget *window, const QString &where)
+{
+    for (const QLabel *label : window->findChildren<QLabel *>()) {
+        if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
+            continue;
+        EXPECT_LE(label->heightForWidth(label->width()), label->height())
+            << qPrintable(where + QLatin1Char(' ') + label->objectName() + ": " + label->text());
+    }
+}
+
 class WindowTourTest : public ::testing::Test
 {
 protected:
@@ -127,6 +139,8 @@ protected:
     void TearDown() override { UseLanguage(QStringLiteral("en_US.UTF-8")); }
 };
 
+// Every window in every language: each control named and reached by Tab,
+// every wrapped text whole.
 TEST_F(WindowTourTest, EveryControlHasANameAndIsReachedByKeyboardInEveryLanguage)
 {
     for (const QString &locale : kLocales) {
@@ -135,6 +149,7 @@ TEST_F(WindowTourTest, EveryControlHasANameAndIsReachedByKeyboardInEveryLanguage
         for (const QString &name : tour.Names()) {
             QWidget *window = tour.Open(name);
             ASSERT_TRUE(window) << qPrintable(tour.Error());
+            ExpectWrappedTextsFit(window, locale + QLatin1Char(' ') + name);
             const QList<QWidget *> controls = Controls(window);
             if (name != QLatin1String("waiting"))   // it shows, takes nothing
                 EXPECT_FALSE(controls.isEmpty()) << qPrintable(name);
@@ -144,27 +159,6 @@ TEST_F(WindowTourTest, EveryControlHasANameAndIsReachedByKeyboardInEveryLanguage
                 EXPECT_FALSE(AccessibleName(control).isEmpty()) << qPrintable(where);
                 EXPECT_TRUE(ReachedWithGroup(control, reached)) << "not reached by Tab: " << qPrintable(where)
                                                                 << " (reached: " << qPrintable(Names(reached)) << ")";
-            }
-        }
-    }
-}
-
-// A wrapping text shown in a window needs no more lines than its label has
-// room for: a note that runs under the next control is cut off for the user.
-TEST_F(WindowTourTest, WrappedTextsFitTheirLabelsInEveryLanguage)
-{
-    for (const QString &locale : kLocales) {
-        UseLanguage(locale);
-        TWindowTour tour;
-        for (const QString &name : tour.Names()) {
-            QWidget *window = tour.Open(name);
-            ASSERT_TRUE(window) << qPrintable(tour.Error());
-            for (const QLabel *label : window->findChildren<QLabel *>()) {
-                if (!label->isVisible() || !label->wordWrap() || label->text().trimmed().isEmpty())
-                    continue;
-                EXPECT_LE(label->heightForWidth(label->width()), label->height())
-                    << qPrintable(locale + QLatin1Char(' ') + name + QLatin1Char(' ') + label->objectName() + ": "
-                                  + label->text());
             }
         }
     }
