@@ -102,7 +102,7 @@ void TfrmInkSet::CreateControls()
     connect(chkDraft, &QCheckBox::clicked, this, &TfrmInkSet::chkDraftClick);
     connect(chkNormal, &QCheckBox::clicked, this, &TfrmInkSet::chkNormalClick);
     connect(chkQuality, &QCheckBox::clicked, this, &TfrmInkSet::chkQualityClick);
-    connect(cbbDPI, &QComboBox::activated, this, &TfrmInkSet::cbbDPIChange);
+    connect(cbbDPI, qOverload<int>(&QComboBox::activated), this, &TfrmInkSet::cbbDPIChange);
     connect(trckbrAdjust, &QSlider::valueChanged, this, &TfrmInkSet::trckbrAdjustChange);
 }
 

@@ -2,6 +2,7 @@
 #include "ui/main/DesktopLook.h"
 
 #include "base/GlobalString.h"
+#include "platform/widgets/QtWidgetsCompat.h"
 #include "ui/main/ScreenFit.h"
 
 #include <QApplication>
@@ -129,7 +130,7 @@ QChar MnemonicOf(const QString &text)
 QString JapaneseFamily()
 {
     static const QString family = [] {
-        const QStringList families = QFontDatabase::families(QFontDatabase::Japanese);
+        const QStringList families = QtCompat::FontFamilies(QFontDatabase::Japanese);
         // Faces made for Japanese first; a Chinese face that also lists
         // Japanese would draw kanji in their Chinese forms.
         static const QRegularExpression japanese(QStringLiteral("\\bJP\\b|Japanese|IPA|Takao|VL Gothic|"
@@ -167,7 +168,7 @@ void InstallApplicationLook()
     if (installed)
         return;
     installed = true;
-    QApplication::setStyle(new TFocusFrameStyle(QStyleFactory::create(QApplication::style()->name())));
+    QApplication::setStyle(new TFocusFrameStyle(QStyleFactory::create(QtCompat::StyleName(QApplication::style()))));
     if (g_GlobalString.Language == plJP && !JapaneseFamily().isEmpty()) {
         QFont font = QApplication::font();
         font.setFamilies({JapaneseFamily(), font.family()});

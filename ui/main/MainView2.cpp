@@ -130,7 +130,7 @@ void TfrmMainView2::CreateControls()
     cbbPrinterPort = new QComboBox(this);
     cbbPrinterPort->setObjectName(QStringLiteral("cbbPrinterPort"));
     cbbPrinterPort->setAccessibleName(AccessTexts::PortList());
-    connect(cbbPrinterPort, &QComboBox::activated, this, &TfrmMainView2::cbbPrinterPortChange);
+    connect(cbbPrinterPort, qOverload<int>(&QComboBox::activated), this, &TfrmMainView2::cbbPrinterPortChange);
     tmrFreshPort = new QTimer(this);
     tmrFreshPort->setObjectName(QStringLiteral("tmrFreshPort"));
     tmrFreshPort->setInterval(3500);
