@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QFontDatabase>
+#include <QPixmap>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <QStyle>
@@ -31,6 +33,17 @@ inline QString StyleName(const QStyle *style)
     return style->name();
 #else
     return style->objectName();
+#endif
+}
+
+// The size of a pixmap in device-independent pixels (Qt 6.2:
+// QPixmap::deviceIndependentSize()).
+inline QSizeF DeviceIndependentSize(const QPixmap &pixmap)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 2, 0)
+    return pixmap.deviceIndependentSize();
+#else
+    return QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
 #endif
 }
 

@@ -12,6 +12,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QVariant>
 
 void TfrmMainView2::btnModeClick()
 {

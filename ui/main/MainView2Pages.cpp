@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageBox.h"
 #include "platform/Trace.h"
+#include "platform/widgets/QtWidgetsCompat.h"
 #include "scheme/SchemeOptions2.h"
 #include "ui/main/ExchangeGuard.h"
 #include "ui/main/IconLibrary.h"
@@ -33,7 +34,7 @@ namespace {
 
 void SetGlyph(QPushButton *button, const QPixmap &glyph)
 {
-    const QSize size = glyph.deviceIndependentSize().toSize();
+    const QSize size = QtCompat::DeviceIndependentSize(glyph).toSize();
     button->setIcon(QIcon(glyph));
     button->setIconSize(size);
     button->setFixedSize(size.width() + kButtonMargin, size.height() + kButtonMargin);

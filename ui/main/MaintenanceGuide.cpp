@@ -16,6 +16,7 @@
 #include "functions/MaintenanceActions.h"
 #include "functions/NozzleCheck.h"
 #include "platform/WorkFolder.h"
+#include "platform/widgets/QtWidgetsCompat.h"
 #include "scheme/SchemeOptions2.h"
 #include "platform/Trace.h"
 #include "ui/main/DesktopLook.h"
@@ -141,7 +142,7 @@ void TfrmSetItem::ShowGuideStep(int step)
     QPixmap picture;
     if (IconLibrary::LoadPicture(ChangeGuide::PictureName(shortName, step), picture, IconLibrary::DrawingFor(this))) {
         tsb3Picture->setPixmap(picture);
-        m_iPictureHeight = qRound(picture.deviceIndependentSize().height());
+        m_iPictureHeight = qRound(QtCompat::DeviceIndependentSize(picture).height());
     } else {
         tsb3Picture->clear();
         m_iPictureHeight = 0;

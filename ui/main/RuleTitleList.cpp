@@ -67,7 +67,13 @@ void TRuleTitleList::FitRowSize()
 {
     m_pModel->SetRowSize(QSize());
     QStyleOptionViewItem option;
+    // The view's item options: a protected member whose form changed in
+    // Qt 6, hence here rather than in platform/widgets/QtWidgetsCompat.h.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     initViewItemOption(&option);
+#else
+    option = viewOptions();
+#endif
     QSize widest;
     for (int row : m_pModel->WidestCandidateRows())
         widest = widest.expandedTo(itemDelegate()->sizeHint(option, m_pModel->index(row)));

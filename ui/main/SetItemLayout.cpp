@@ -6,6 +6,7 @@
 #include "ui/main/SetItem.h"
 
 #include "base/GlobalString.h"
+#include "platform/widgets/QtWidgetsCompat.h"
 #include "ui/main/ButtonFit.h"
 #include "ui/main/IconLibrary.h"
 #include "ui/main/MainViewGeometry.h"
@@ -136,7 +137,7 @@ void TfrmSetItem::ArrangePicture(const QString &shortName)
     QPixmap picture;
     if (IconLibrary::LoadPicture(QStringLiteral("Img_") + shortName, picture, IconLibrary::DrawingFor(this))) {
         tsb3Picture->setPixmap(picture);
-        m_iPictureHeight = qRound(picture.deviceIndependentSize().height());
+        m_iPictureHeight = qRound(QtCompat::DeviceIndependentSize(picture).height());
     } else {
         // No picture for this item: the explanation alone tells what it does.
         tsb3Picture->clear();
