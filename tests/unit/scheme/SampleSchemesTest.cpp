@@ -220,7 +220,7 @@ TEST(SampleSchemes, InvoiceTypeGroupUsesTheInvoiceDialogsBytes)
                 continue;
             ++groupItems;
             EXPECT_EQ(item.RuleValues.RuleValue, (QVector<int32_t>{0, 1, 2, 3, 4}));
-            EXPECT_EQ(item.RuleValues.RuleTitle.mid(3), (QStringList{"Card", "Certificate booklet"}));
+            EXPECT_EQ(item.RuleValues.RuleTitle.mid(3), (QVector<QString>{"Card", "Certificate booklet"}));
         }
         EXPECT_EQ(groupItems, 1);
     }
