@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QFontDatabase>
+#include <QIcon>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -44,6 +46,39 @@ inline QSizeF DeviceIndependentSize(const QPixmap &pixmap)
     return pixmap.deviceIndependentSize();
 #else
     return QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
+#endif
+}
+
+// The key and the modifiers of one combination of a key sequence (Qt 5:
+// an int with the modifiers in its high bits; Qt 6: QKeyCombination).
+inline Qt::Key KeyOf(const QKeySequence &sequence, int index)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return sequence[uint(index)].key();
+#else
+    return Qt::Key(sequence[uint(index)] & ~Qt::KeyboardModifierMask);
+#endif
+}
+
+inline Qt::KeyboardModifiers ModifiersOf(const QKeySequence &sequence, int index)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return sequence[uint(index)].keyboardModifiers();
+#else
+    return Qt::KeyboardModifiers(sequence[uint(index)] & Qt::KeyboardModifierMask);
+#endif
+}
+
+// An icon drawn for a given device pixel ratio (Qt 6: QIcon::pixmap(size,
+// ratio); Qt 5 draws at the device size and marks the ratio).
+inline QPixmap IconPixmap(const QIcon &icon, const QSize &size, qreal ratio)
+{
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    return icon.pixmap(size, ratio);
+#else
+    QPixmap pixmap = icon.pixmap(size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 #endif
 }
 

@@ -181,7 +181,7 @@ TEST_F(FunctionDialogs, LockSendsEachPress)
     dialog.btnMonitorLock->click();
     dialog.btnMonitorLock->click();
     dialog.btnPaperBoxOpen->click();
-    EXPECT_EQ(m_Boxes.Texts(), QStringList(3, g_GlobalString.InkFinish));
+    EXPECT_EQ(m_Boxes.Texts(), (QStringList{g_GlobalString.InkFinish, g_GlobalString.InkFinish, g_GlobalString.InkFinish}));
     EXPECT_EQ(Log(), (QStringList{"1B 1D 1E 10 38 02 05 00 1B 1D 1F", "1B 1D 1E 10 38 02 05 00 1B 1D 1F",
                                   "1B 1D 1E 10 38 01 03 1B 1D 1F"}));
 }

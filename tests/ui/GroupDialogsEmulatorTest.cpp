@@ -233,7 +233,7 @@ TEST_F(GroupDialogsEmulatorTest, BusyPrinterRefusesTheSet)
     const qsizetype before = m_Printer.Received().size();
     invoice->btnSetClick();
     group.btnSetClick();
-    EXPECT_EQ(m_Boxes.Texts(), QStringList(2, g_GlobalString.WaitingForPrinterWork));
+    EXPECT_EQ(m_Boxes.Texts(), (QStringList{g_GlobalString.WaitingForPrinterWork, g_GlobalString.WaitingForPrinterWork}));
     EXPECT_TRUE(invoice->isVisible());
     EXPECT_TRUE(group.isVisible());
     EXPECT_TRUE(ReceivedSince(before).isEmpty());

@@ -8,6 +8,7 @@
 
 #include "WindowTour.h"
 
+#include "platform/widgets/QtWidgetsCompat.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/LinkLabel.h"
 #include "ui/main/MainView2.h"
@@ -238,8 +239,8 @@ TEST_F(WindowTourTest, TextButtonsHaveDistinctMnemonics)
                 if (at >= 0 && at + 1 < text.size())
                     letter = text.at(at + 1).toLower();
                 else if (button->shortcut().count() == 1
-                         && button->shortcut()[0].keyboardModifiers() == Qt::AltModifier)
-                    letter = QChar(button->shortcut()[0].key()).toLower();
+                         && QtCompat::ModifiersOf(button->shortcut(), 0) == Qt::AltModifier)
+                    letter = QChar(QtCompat::KeyOf(button->shortcut(), 0)).toLower();
                 ASSERT_FALSE(letter.isNull()) << qPrintable(where + QStringLiteral(": ") + text);
                 EXPECT_FALSE(used.contains(letter)) << qPrintable(where + QStringLiteral(": ") + text);
                 used.insert(letter);
@@ -267,7 +268,7 @@ TEST_F(WindowTourTest, WindowsStayOnTheirScreenAndDrawForItsPixelRatio)
         if (auto *view = qobject_cast<TfrmMainView2 *>(window)) {
             const qreal ratio = view->devicePixelRatioF();
             const QPushButton *button = view->SlotButton(1);
-            const QPixmap glyph = button->icon().pixmap(button->iconSize(), ratio);
+            const QPixmap glyph = QtCompat::IconPixmap(button->icon(), button->iconSize(), ratio);
             EXPECT_EQ(glyph.devicePixelRatio(), ratio) << qPrintable(name);
             EXPECT_EQ(glyph.size(), button->iconSize() * ratio) << qPrintable(name);
         }
