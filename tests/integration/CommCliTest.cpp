@@ -3,6 +3,7 @@
 // queue: the output formats and exit codes support staff rely on.
 
 #include "tests/integration/CommEmulator.h"
+#include "platform/QtCompat.h"
 #include "tests/integration/CupsTestQueues.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -178,6 +179,6 @@ TEST(DriverChannelStress, TwoProcessesNeverGetEachOthersReplies)
             EXPECT_EQ(reply.at(6), asks[i].Id) << "loop " << i << ": " << line.toStdString();
         }
     }
-    EXPECT_EQ(first.Received(), QStringList(kRounds, asks[0].Hex));
-    EXPECT_EQ(second.Received(), QStringList(kRounds, asks[1].Hex));
+    EXPECT_EQ(first.Received(), QtCompat::Filled<QStringList>(kRounds, asks[0].Hex));
+    EXPECT_EQ(second.Received(), QtCompat::Filled<QStringList>(kRounds, asks[1].Hex));
 }

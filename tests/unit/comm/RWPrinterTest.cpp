@@ -2,6 +2,7 @@
 #include "VirtualPrinterFixture.h"
 
 #include "comm/ThreadRWPrinter.h"
+#include "platform/QtCompat.h"
 #include "tests/support/TestBytes.h"
 
 namespace {
@@ -187,7 +188,7 @@ TEST_F(Worker, DrainDropsStaleDataAndContinuationCollectsEveryChunk)
     const QList<uint8_t> ops = m_device->Opcodes();
     const qsizetype write = ops.indexOf(uint8_t(0x01));
     ASSERT_GE(write, 6);
-    EXPECT_EQ(ops.mid(write - 6, 6), QList<uint8_t>(6, 0x02));
+    EXPECT_EQ(ops.mid(write - 6, 6), QtCompat::Filled<QList<uint8_t>>(6, uint8_t(0x02)));
 }
 
 TEST_F(Worker, ContinuationStopsWhenTheBufferIsFull)

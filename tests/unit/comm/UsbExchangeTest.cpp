@@ -5,6 +5,7 @@
 #include "base/GlobalString.h"
 #include "comm/UsbExchange.h"
 #include "platform/MessageBox.h"
+#include "platform/QtCompat.h"
 #include "tests/support/TestBytes.h"
 
 #include <QTimer>
@@ -153,7 +154,7 @@ TEST_F(UsbExchangeTest, MissingOrOfflinePrinterIsToldToTheUser)
         EXPECT_FALSE(UsbExchange::WriteAndReadPrinter(m_settings, "x", true, reply, n, 1023));
     }
     const QString box = g_GlobalString.HintTitle + "|" + g_GlobalString.PrinterNotFound;
-    EXPECT_EQ(m_boxes, QStringList(4, box));
+    EXPECT_EQ(m_boxes, QtCompat::Filled<QStringList>(4, box));
     EXPECT_TRUE(m_device->Written().isEmpty());
 }
 
