@@ -13,6 +13,7 @@
 #include "comm/HexString.h"
 #include "comm/PortLibrary.h"
 #include "comm/UsbExchange.h"
+#include "platform/QtCompat.h"
 #include "scheme/SchemeOptions2.h"
 
 #include <QCoreApplication>
@@ -47,7 +48,7 @@ public:
         m_Process.setStandardOutputFile(QProcess::nullDevice());
         // The emulator ends with the benchmark, also when the benchmark is
         // interrupted before its clean-up runs.
-        m_Process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+        m_Process.SetChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         m_Process.start(BenchData::BinDir() + "/printer-emulator",
                         {"--vusb", vusbDir + "/printer0", "--scheme", scheme, "--model", "RV-218",
                          "--state", m_Dir.filePath("state.ini")});
@@ -103,7 +104,7 @@ private:
     }
 
     QTemporaryDir m_Dir;
-    QProcess m_Process;
+    QtCompat::TProcess m_Process;
 };
 
 // The user-interface thread of the program has an application object; the

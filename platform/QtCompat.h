@@ -4,7 +4,10 @@
 // Widgets: platform/widgets/QtWidgetsCompat.h).
 #pragma once
 
+#include <QProcess>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace QtCompat {
 
@@ -19,5 +22,33 @@ List Filled(qsizetype count, const Value &value)
         list.append(value);
     return list;
 }
+
+// A process that runs a function in the child between fork and exec
+// (Qt 6: QProcess::setChildProcessModifier; Qt 5: the setupChildProcess
+// override).
+class TProcess : public QProcess
+{
+public:
+    void SetChildProcessModifier(const std::function<void()> &modifier)
+    {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+        setChildProcessModifier(modifier);
+#else
+        m_Modifier = modifier;
+#endif
+    }
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+protected:
+    void setupChildProcess() override
+    {
+        if (m_Modifier)
+            m_Modifier();
+    }
+
+private:
+    std::function<void()> m_Modifier;
+#endif
+};
 
 } // namespace QtCompat
