@@ -54,9 +54,7 @@ protected:
         if (IsSkipped())
             return;
         // The server's vusb backend must see the printers.
-        if (qEnvironmentVariableIsEmpty("PRINTER_SETTINGS_VUSB_DIR"))
-            GTEST_SKIP() << "PRINTER_SETTINGS_VUSB_DIR of the server is not known";
-        m_Queues.UseServerDeviceFolder();
+        UseServerPrinters();
     }
 
     // A command job; its job id, 0 when lp refused it.

@@ -250,3 +250,10 @@ void TEmulatedQueuesTest::SetUp()
     qputenv("LC_ALL", "C");
     InitializeGlobalStrings();
 }
+
+void TEmulatedQueuesTest::UseServerPrinters()
+{
+    if (qEnvironmentVariableIsEmpty("PRINTER_SETTINGS_VUSB_DIR"))
+        GTEST_SKIP() << "the CUPS server's device folder is not known (run with scripts/test)";
+    m_Queues.UseServerDeviceFolder();
+}

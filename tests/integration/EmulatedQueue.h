@@ -100,6 +100,9 @@ class TEmulatedQueuesTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
+    // The queues' printers where the server's vusb backend sees them too;
+    // the test is skipped (IsSkipped()) when the server's folder is not known.
+    void UseServerPrinters();
 
     TEmulatedQueues m_Queues;
 };

@@ -93,9 +93,9 @@ TEST_F(MaintenanceCli, QueuedJobRefusesWithThePrintQueueMessage)
 // command and a lone form feed.
 TEST_F(MaintenanceCli, NozzleCheckPrintsOurPatternThroughTheQueue)
 {
-    if (qEnvironmentVariableIsEmpty("PRINTER_SETTINGS_VUSB_DIR"))
-        GTEST_SKIP() << "the CUPS server's device folder is not known (run with scripts/test)";
-    m_Queues.UseServerDeviceFolder();
+    UseServerPrinters();
+    if (IsSkipped())
+        return;
     const QString queue = StartPrinter("nozzle");
     ASSERT_FALSE(queue.isEmpty());
     const TProgramRun run = Cli({"nozzle-check", queue});

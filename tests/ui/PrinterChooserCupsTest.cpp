@@ -99,9 +99,9 @@ protected:
         if (IsSkipped())
             return;
         // The server's vusb backend and this process must see the printers.
-        if (qEnvironmentVariableIsEmpty("PRINTER_SETTINGS_VUSB_DIR"))
-            GTEST_SKIP() << "PRINTER_SETTINGS_VUSB_DIR of the server is not known";
-        m_Queues.UseServerDeviceFolder();
+        UseServerPrinters();
+        if (IsSkipped())
+            return;
         // The sample models' schemes, as the emulated queues use them.
         qputenv("PRINTER_SETTINGS_DRIVER_DIR", testsupport::sourcePath(QStringLiteral("resources/drivers")).toLocal8Bit());
         MessageBox::SetInterceptor([this](const MessageBox::Request &request) {
