@@ -29,7 +29,7 @@ TPrinterChoice ChoiceOf(const TQueueInfo &queue)
 bool HasQueue(const TAttachedPrinter &printer, const QVector<TPrinterChoice> &queues)
 {
     return std::any_of(queues.begin(), queues.end(), [&](const TPrinterChoice &queue) {
-        return queue.PortName == printer.PortName || UsbPortNamesMatch(queue.PortName, printer.PortName);
+        return UsbPortNamesMatch(queue.PortName, printer.PortName);
     });
 }
 

@@ -138,7 +138,7 @@ TSpoolerAnswer AnswerOf(ipp_status_t status)
     }
 }
 
-QVector<TQueueInfo> ListQueues(http_t *http, bool &answered)
+QVector<TQueueInfo> ListQueues(http_t *http)
 {
     QVector<TQueueInfo> queues;
     ipp_t *request = Cups().ippNewRequest(IPP_OP_CUPS_GET_PRINTERS);
@@ -147,8 +147,7 @@ QVector<TQueueInfo> ListQueues(http_t *http, bool &answered)
     const TIpp response = Ask(http, request, "/");
     // An empty server answers "not found"; that is a list without queues.
     const ipp_status_t status = Cups().cupsLastError();
-    answered = response && (IsSuccess(status) || status == IPP_STATUS_ERROR_NOT_FOUND);
-    if (!answered) {
+    if (!response || !(IsSuccess(status) || status == IPP_STATUS_ERROR_NOT_FOUND)) {
         PS_TRACE("CUPS: no queue list: %s", Cups().cupsLastErrorString());
         return queues;
     }

@@ -13,8 +13,8 @@
 
 namespace CupsIpp {
 
-// Every queue of the server; `answered` false when it gave no list.
-QVector<TQueueInfo> ListQueues(http_t *http, bool &answered);
+// Every queue of the server; none when it gave no list.
+QVector<TQueueInfo> ListQueues(http_t *http);
 // The ppd-name of the driver whose make and model is `makeAndModel`
 // (without regard to case); empty when the server lists none.
 QString DriverForModel(http_t *http, const QString &makeAndModel);

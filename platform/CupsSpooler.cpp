@@ -251,8 +251,7 @@ QVector<TQueueInfo> TCupsSpooler::ListPrinters()
     THttp http = ConnectToServer();
     if (!http)
         return {};
-    bool answered = false;
-    return CupsIpp::ListQueues(http.get(), answered);
+    return CupsIpp::ListQueues(http.get());
 }
 
 QString TCupsSpooler::DriverForModel(const QString &makeAndModel)

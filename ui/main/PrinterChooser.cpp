@@ -25,11 +25,6 @@ namespace {
 constexpr int kQueueRole = Qt::UserRole;
 constexpr int kAttachedRole = Qt::UserRole + 1;
 
-QString Text(TProgramText text)
-{
-    return ProgramText(text);
-}
-
 void Grey(QTreeWidgetItem *item, const QPalette &palette)
 {
     const QColor grey = palette.color(QPalette::Disabled, QPalette::Text);
@@ -50,17 +45,17 @@ TfrmPrinterChooser::TfrmPrinterChooser(QWidget *parent) : QDialog(parent)
 
 void TfrmPrinterChooser::CreateControls()
 {
-    lblHint = new QLabel(Text(TProgramText::ChooserHint), this);
+    lblHint = new QLabel(ProgramText(TProgramText::ChooserHint), this);
     lblHint->setObjectName(QStringLiteral("lblHint"));
     lblHint->setWordWrap(true);
 
     lstQueues = new QTreeWidget(this);
     lstQueues->setObjectName(QStringLiteral("lstQueues"));
-    lstQueues->setAccessibleName(Text(TProgramText::ChooserPrinterColumn));
+    lstQueues->setAccessibleName(ProgramText(TProgramText::ChooserPrinterColumn));
     lblHint->setBuddy(lstQueues);
     lstQueues->setColumnCount(4);
-    lstQueues->setHeaderLabels({Text(TProgramText::ChooserPrinterColumn), Text(TProgramText::ChooserModelColumn),
-                                Text(TProgramText::ChooserStateColumn), Text(TProgramText::ChooserInkColumn)});
+    lstQueues->setHeaderLabels({ProgramText(TProgramText::ChooserPrinterColumn), ProgramText(TProgramText::ChooserModelColumn),
+                                ProgramText(TProgramText::ChooserStateColumn), ProgramText(TProgramText::ChooserInkColumn)});
     lstQueues->setRootIsDecorated(false);
     lstQueues->setUniformRowHeights(true);
     lstQueues->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -68,10 +63,10 @@ void TfrmPrinterChooser::CreateControls()
         lstQueues->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     lstQueues->header()->setStretchLastSection(true);
 
-    lblEmpty = new QLabel(Text(TProgramText::ChooserNoQueues), this);
+    lblEmpty = new QLabel(ProgramText(TProgramText::ChooserNoQueues), this);
     lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
     lblEmpty->setWordWrap(true);
-    lblAttached = new QLabel(Text(TProgramText::ChooserAttachedHint), this);
+    lblAttached = new QLabel(ProgramText(TProgramText::ChooserAttachedHint), this);
     lblAttached->setObjectName(QStringLiteral("lblAttached"));
     lblAttached->setWordWrap(true);
     lblStatus = new QLabel(this);
@@ -79,11 +74,11 @@ void TfrmPrinterChooser::CreateControls()
     lblStatus->setWordWrap(true);
     lblStatus->hide();
 
-    btnRefresh = new QPushButton(Text(TProgramText::ChooserRefresh), this);
+    btnRefresh = new QPushButton(ProgramText(TProgramText::ChooserRefresh), this);
     btnRefresh->setObjectName(QStringLiteral("btnRefresh"));
-    btnAdd = new QPushButton(Text(TProgramText::ChooserAdd), this);
+    btnAdd = new QPushButton(ProgramText(TProgramText::ChooserAdd), this);
     btnAdd->setObjectName(QStringLiteral("btnAdd"));
-    btnOpen = new QPushButton(Text(TProgramText::ChooserOpen), this);
+    btnOpen = new QPushButton(ProgramText(TProgramText::ChooserOpen), this);
     btnOpen->setObjectName(QStringLiteral("btnOpen"));
     btnOpen->setDefault(true);
     btnCancel = new QPushButton(g_GlobalString.ParametersBtnCancel, this);
@@ -126,7 +121,7 @@ void TfrmPrinterChooser::AddQueueRow(const TPrinterChoice &choice)
     if (!choice.HasScheme) {
         // Still selectable: the printer may carry its own menu.
         Grey(item, palette());
-        const QString noScheme = Text(TProgramText::ChooserNoScheme);
+        const QString noScheme = ProgramText(TProgramText::ChooserNoScheme);
         item->setText(colModel, choice.MakeAndModel.isEmpty()
                                     ? noScheme
                                     : QStringLiteral("%1 (%2)").arg(choice.MakeAndModel, noScheme));
@@ -139,8 +134,8 @@ void TfrmPrinterChooser::AddAttachedRow(const TAttachedChoice &choice, int index
     const QString name = printer.Serial.isEmpty()
                              ? choice.MakeAndModel
                              : QStringLiteral("%1 (%2)").arg(choice.MakeAndModel,
-                                                             Text(TProgramText::ChooserSerial).arg(printer.Serial));
-    auto *item = new QTreeWidgetItem(lstQueues, {name, choice.MakeAndModel, Text(TProgramText::ChooserAttached),
+                                                             ProgramText(TProgramText::ChooserSerial).arg(printer.Serial));
+    auto *item = new QTreeWidgetItem(lstQueues, {name, choice.MakeAndModel, ProgramText(TProgramText::ChooserAttached),
                                                  QString()});
     item->setData(colPrinter, kAttachedRole, index);
     item->setToolTip(colPrinter, printer.PortName);
