@@ -9,8 +9,8 @@ function(ps_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS;PRELOAD" ${ARGN})
   # Programs install the stand-in printer driver in main(); a test that
   # links the printer layers gets it from a static initialiser instead.
-  if("ps_core" IN_LIST T_LIBS OR "ps_ui" IN_LIST T_LIBS)
-    list(APPEND T_SOURCES ${CMAKE_SOURCE_DIR}/tests/support/InstallStandInDriver.cpp)
+  if("ps_core" IN_LIST T_LIBS OR "ps_ui" IN_LIST T_LIBS OR "ps_app_startup" IN_LIST T_LIBS)
+    list(APPEND T_LIBS ps_test_stand_in_driver)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} ps_test_support GTest::gtest GTest::gmock)

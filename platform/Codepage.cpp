@@ -191,11 +191,12 @@ QString DecodeAnsi(const QByteArray &bytes)
     if (bytes.isEmpty())
         return QString();
     const QByteArray codepage = AnsiCodepageName();
+    // Pointer and size, not the QByteArray overload: Qt 5's stops at a NUL.
     if (IsAsciiCompatible(codepage) && IsAscii(bytes.constData(), bytes.size()))
-        return QString::fromLatin1(bytes);
+        return QString::fromLatin1(bytes.constData(), int(bytes.size()));
     TIconv cd("UTF-16LE", codepage.constData());
     if (!cd.IsOpen())
-        return QString::fromLatin1(bytes);
+        return QString::fromLatin1(bytes.constData(), int(bytes.size()));
     QByteArray utf16;
     const char replacement[2] = {static_cast<char>(kReplacement & 0xFF),
                                  static_cast<char>(kReplacement >> 8)};
@@ -234,7 +235,7 @@ QString DecodeText(const QByteArray &bytes)
         // (QString::fromUtf8 would drop it too, so reading and rewriting
         // the file would not see the same text).
         const QByteArray body = bytes.mid(3);
-        QString text = QString::fromUtf8(body);
+        QString text = QString::fromUtf8(body.constData(), int(body.size()));
         if (body.startsWith("\xEF\xBB\xBF") && !text.startsWith(QChar(0xFEFF)))
             text.prepend(QChar(0xFEFF));
         return text;

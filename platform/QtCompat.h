@@ -4,6 +4,8 @@
 // Widgets: platform/widgets/QtWidgetsCompat.h).
 #pragma once
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QProcess>
 #include <QtGlobal>
 
@@ -50,5 +52,22 @@ private:
     std::function<void()> m_Modifier;
 #endif
 };
+
+// The parser's help text, also before any application object exists (Qt 6
+// then names the program by a placeholder; Qt 5 reads the program name from
+// the application object, so one is made for the moment of the call).
+inline QString HelpText(const QCommandLineParser &parser)
+{
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    if (!QCoreApplication::instance()) {
+        int argc = 1;
+        char name[] = "printer-settings";
+        char *argv[] = {name, nullptr};
+        const QCoreApplication app(argc, argv);
+        return parser.helpText();
+    }
+#endif
+    return parser.helpText();
+}
 
 } // namespace QtCompat

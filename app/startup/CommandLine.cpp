@@ -3,6 +3,7 @@
 
 #include "app/startup/RunModes.h"
 #include "app/startup/Startup.h"
+#include "platform/QtCompat.h"
 
 #include "ps_version.h"
 
@@ -30,7 +31,7 @@ const char kDescription[] =
 // before the application object exists): the usage line says its name.
 QString Usage(const QCommandLineParser &parser)
 {
-    QString text = parser.helpText();
+    QString text = QtCompat::HelpText(parser);
     text.replace(QRegularExpression(QStringLiteral("^Usage: \\S+")), QStringLiteral("Usage: printer-settings"));
     return text;
 }

@@ -120,15 +120,29 @@ void TfrmWaiting::ShowAction(TAction action)
     FitToText(g_GlobalString.Language == plEN ? kClientWidth + kEnglishExtraWidth : kClientWidth);
 }
 
+// The widest line of the message: kMaxTextWidth, less on a screen too
+// narrow for the window with that line and its frame.
+int TfrmWaiting::MaxTextWidth() const
+{
+    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return kMaxTextWidth;
+    const int room = screen->availableGeometry().width() - WindowFrame::kWidth - 2 * kTextMargin;
+    return qMax(1, qMin(kMaxTextWidth, room));
+}
+
 // The designed size (English 20 pixels wider), widened to the message in
-// the label's font; a message wider than kMaxTextWidth wraps. The dots stay
-// at their distance from the right edge, below the message.
+// the label's font; a message wider than MaxTextWidth() wraps. The dots
+// stay at their distance from the right edge, below the message.
 void TfrmWaiting::FitToText(int designedWidth)
 {
     const QFontMetrics metrics(lblWaiting->font());
     const int textWidth = metrics.horizontalAdvance(lblWaiting->text());
-    const int width = qBound(designedWidth, textWidth + 2 * kTextMargin, kMaxTextWidth + 2 * kTextMargin);
-    const bool wraps = textWidth > kMaxTextWidth;
+    const int maxTextWidth = MaxTextWidth();
+    const int width = qMin(qBound(designedWidth, textWidth + 2 * kTextMargin, maxTextWidth + 2 * kTextMargin),
+                           maxTextWidth + 2 * kTextMargin);
+    const bool wraps = textWidth > maxTextWidth;
     lblWaiting->setWordWrap(wraps);
     const int textHeight = wraps ? lblWaiting->heightForWidth(width - 2 * kTextMargin)
                                  : qMax(kDesignedTextHeight, metrics.height() + 4);

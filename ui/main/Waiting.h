@@ -58,6 +58,7 @@ private:
     void FormShow();
     void CreateControls();
     void FitToText(int designedWidth);
+    int MaxTextWidth() const;
     void PlaceOnScreen();
 
     int m_nWaitingDot = 0;
