@@ -40,6 +40,19 @@ QFont LabelFont()
     return DesktopLook::UiFont(12, true);
 }
 
+// The window that opened the waiting window, if any.
+QWidget *OpenerOf(const QWidget *waiting)
+{
+    return waiting->parentWidget() ? waiting->parentWidget()->window() : nullptr;
+}
+
+// The screen the waiting window appears on: its opener's, else the primary.
+QScreen *ScreenOf(const QWidget *waiting)
+{
+    const QWidget *opener = OpenerOf(waiting);
+    return opener ? opener->screen() : QGuiApplication::primaryScreen();
+}
+
 } // namespace
 
 void PauseAfterRead()
@@ -124,8 +137,7 @@ void TfrmWaiting::ShowAction(TAction action)
 // narrow for the window with that line and its frame.
 int TfrmWaiting::MaxTextWidth() const
 {
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen = ScreenOf(this);
     if (!screen)
         return kMaxTextWidth;
     const int room = screen->availableGeometry().width() - WindowFrame::kWidth - 2 * kTextMargin;
@@ -158,8 +170,8 @@ void TfrmWaiting::FitToText(int designedWidth)
 // when it has none).
 void TfrmWaiting::PlaceOnScreen()
 {
-    QWidget *opener = parentWidget() ? parentWidget()->window() : nullptr;
-    QScreen *screen = opener ? opener->screen() : QGuiApplication::primaryScreen();
+    QWidget *opener = OpenerOf(this);
+    QScreen *screen = ScreenOf(this);
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
