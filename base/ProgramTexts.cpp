@@ -55,6 +55,8 @@ const std::array<TTexts, 42> kTexts{{
     {TProgramText::ChooserAdd, "Add printer", "添加打印机", "新增印表機", "プリンターを追加"},
     {TProgramText::ChooserAttached, "Attached, not set up yet", "已连接，尚未设置",
      "已連接，尚未設定", "接続済み、未設定"},
+    {TProgramText::ChooserUsePpd, "maintenance from the desktop needs the PPD %1",
+     "从桌面进行维护需要 PPD %1", "從桌面進行維護需要 PPD %1", "デスクトップからの保守には PPD %1 が必要です"},
     {TProgramText::ChooserSerial, "serial number %1", "序列号 %1", "序號 %1", "シリアル番号 %1"},
     {TProgramText::ChooserAttachedHint,
      "A printer shown as \u201cAttached, not set up yet\u201d has no queue in CUPS: choose it, then Add printer.",

@@ -36,6 +36,7 @@ enum class TProgramText {
     ChooserAttached,      // an attached printer without a queue
     ChooserSerial,        // %1: the printer's serial number
     ChooserAttachedHint,  // how such a printer gets its queue
+    ChooserUsePpd,        // a queue without our PPD; %1: the PPD to give it
     // A queue's state and state reasons.
     QueueIdle,
     QueuePrinting,

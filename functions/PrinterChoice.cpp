@@ -12,7 +12,17 @@
 namespace PrinterChoice {
 namespace {
 
-TPrinterChoice ChoiceOf(const TQueueInfo &queue)
+// The model the attached printer on `port` reports, when it has a scheme.
+QString SupportedModelOnPort(const QString &port, const QVector<TAttachedPrinter> &attached)
+{
+    for (const TAttachedPrinter &printer : attached) {
+        if (UsbPortNamesMatch(port, printer.PortName) && !PrinterModel::InstalledSchemeOf(printer.Model).isEmpty())
+            return printer.Model;
+    }
+    return QString();
+}
+
+TPrinterChoice ChoiceOf(const TQueueInfo &queue, const QVector<TAttachedPrinter> &attached)
 {
     TPrinterChoice choice;
     choice.Queue = queue.Name;
@@ -23,6 +33,16 @@ TPrinterChoice ChoiceOf(const TQueueInfo &queue)
     choice.StateText = QueueStateText::State(queue);
     choice.InkText = QueueStateText::Ink(queue.Markers);
     choice.Markers = queue.Markers;
+    choice.MarkerChangeTime = queue.MarkerChangeTime;
+    choice.ReportsLevels = queue.Commands.contains(QLatin1String("ReportLevels"), Qt::CaseInsensitive);
+    choice.Ready = queue.State != TQueueState::Stopped && queue.AcceptingJobs;
+    if (!choice.HasScheme) {
+        choice.PrinterModel = SupportedModelOnPort(queue.Info.PortName, attached);
+        if (!choice.PrinterModel.isEmpty()) {
+            choice.HasScheme = true;
+            choice.PpdToUse = PrinterModel::PpdOf(choice.PrinterModel);
+        }
+    }
     return choice;
 }
 
@@ -33,10 +53,11 @@ bool HasQueue(const TAttachedPrinter &printer, const QVector<TPrinterChoice> &qu
     });
 }
 
-QVector<TAttachedChoice> AttachedWithoutQueue(const QVector<TPrinterChoice> &queues)
+QVector<TAttachedChoice> AttachedWithoutQueue(const QVector<TAttachedPrinter> &printers,
+                                              const QVector<TPrinterChoice> &queues)
 {
     QVector<TAttachedChoice> attached;
-    for (const TAttachedPrinter &printer : ListAttachedPrinters()) {
+    for (const TAttachedPrinter &printer : printers) {
         if (PrinterModel::InstalledSchemeOf(printer.Model).isEmpty() || HasQueue(printer, queues))
             continue;
         const QString maker = printer.Maker.isEmpty() ? QStringLiteral("Quillory") : printer.Maker;
@@ -47,11 +68,11 @@ QVector<TAttachedChoice> AttachedWithoutQueue(const QVector<TPrinterChoice> &que
 
 } // namespace
 
-QVector<TPrinterChoice> List()
+QVector<TPrinterChoice> List(const QVector<TAttachedPrinter> &attached)
 {
     QVector<TPrinterChoice> choices;
     for (const TQueueInfo &queue : Spooler().ListPrinters())
-        choices.append(ChoiceOf(queue));
+        choices.append(ChoiceOf(queue, attached));
     std::stable_sort(choices.begin(), choices.end(),
                      [](const TPrinterChoice &a, const TPrinterChoice &b) {
                          if (a.HasScheme != b.HasScheme)
@@ -64,9 +85,30 @@ QVector<TPrinterChoice> List()
 TPrinterChoices Collect()
 {
     TPrinterChoices choices;
-    choices.Queues = List();
-    choices.Attached = AttachedWithoutQueue(choices.Queues);
+    const QVector<TAttachedPrinter> attached = ListAttachedPrinters();
+    choices.Queues = List(attached);
+    choices.Attached = AttachedWithoutQueue(attached, choices.Queues);
     return choices;
+}
+
+QStringList QueuesWithStaleLevels(const QVector<TPrinterChoice> &queues, qint64 since)
+{
+    QStringList stale;
+    for (const TPrinterChoice &queue : queues) {
+        if (queue.ReportsLevels && queue.Ready && (queue.Markers.isEmpty() || queue.MarkerChangeTime < since))
+            stale.append(queue.Queue);
+    }
+    return stale;
+}
+
+QStringList RequestLevels(const QStringList &queues)
+{
+    QStringList sent;
+    for (const QString &queue : queues) {
+        if (Spooler().SendCommandJob(queue, {QStringLiteral("ReportLevels")}))
+            sent.append(queue);
+    }
+    return sent;
 }
 
 } // namespace PrinterChoice

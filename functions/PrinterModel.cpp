@@ -134,6 +134,29 @@ bool ResolveSchemeFile(const TPrinterIdentity &id, QString &schemeFile, QString 
     return false;
 }
 
+QString PpdOf(const QString &model)
+{
+    const QString listed = Spooler().DriverForModel(QStringLiteral("Quillory ") + model);
+    if (!listed.isEmpty())
+        return listed;
+    return QStringLiteral("quillory-%1.ppd").arg(model.toLower().replace(QLatin1Char(' '), QLatin1Char('-')));
+}
+
+QString ForeignDriverNote(const TPrinterIdentity &id)
+{
+    if (!id.bQueueFound || QFileInfo(SchemeFileOfDriver(id.DriverName)).isFile()
+        || InstalledSchemeOf(id.DeviceModel).isEmpty())
+        return QString();
+    const QString ppd = PpdOf(id.DeviceModel);
+    const QString driver = id.DriverName.isEmpty() ? QStringLiteral("no driver (a raw queue)")
+                                                   : QStringLiteral("the driver %1").arg(Quoted(id.DriverName));
+    return QStringLiteral("The queue %1 has %2, not the PPD of the %3: CUPS sends a command job on it "
+                          "(head cleaning, nozzle check or ink levels from the desktop) to the printer as "
+                          "print data, and the printer prints the command's text. Give the queue the PPD %4: "
+                          "lpadmin -p %5 -m %4")
+        .arg(Quoted(id.QueueName), driver, id.DeviceModel, ppd, id.QueueName);
+}
+
 TModelCheck Check(const TPrinterIdentity &id, const TTagSections &scheme)
 {
     TModelCheck check;

@@ -70,6 +70,16 @@ QStringList InstalledModels();
 // reported, the scheme folder and the installed models).
 bool ResolveSchemeFile(const TPrinterIdentity &id, QString &schemeFile, QString &why);
 
+// The PPD that gives a queue of `model` the maintenance commands of the
+// desktop (head cleaning, nozzle check, ink levels): the driver the spooler
+// lists for "Quillory MODEL", else the name the models' PPDs are installed
+// under ("quillory-ij-700.ppd").
+QString PpdOf(const QString &model);
+// For a queue whose driver leads to no scheme (a raw queue, a generic
+// driver) while its printer reports a model that has one: what CUPS does
+// with a command job on it and the PPD to give it. Empty otherwise.
+QString ForeignDriverNote(const TPrinterIdentity &id);
+
 // The printer's model against the scheme's.
 TModelCheck Check(const TPrinterIdentity &id, const TTagSections &scheme);
 // The refusal: both models named, nothing written, and the printer's own

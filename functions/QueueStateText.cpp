@@ -64,6 +64,14 @@ QString State(const TQueueInfo &queue)
     }
     if (!queue.AcceptingJobs)
         reasons.append(ProgramText(TProgramText::QueueNotAccepting));
+    // Why a queue stopped is in its message ("Printer stopped due to
+    // backend errors", the reason given to cupsdisable -r).
+    // CUPS's own message of a queue paused without a reason is "Paused",
+    // which the state already says.
+    const QString message = queue.StateMessage.trimmed();
+    if (queue.State == TQueueState::Stopped && !message.isEmpty() && !reasons.contains(message)
+        && message.compare(QLatin1String("Paused"), Qt::CaseInsensitive) != 0)
+        reasons.append(message);
     const QString word = StateWord(queue.State);
     if (reasons.isEmpty())
         return word;

@@ -12,7 +12,8 @@ namespace QueueStateText {
 
 // The state, then the state reasons CUPS keeps (the known ones in words,
 // others as CUPS names them, without the severity suffix), then "not
-// accepting jobs" when the queue rejects jobs.
+// accepting jobs" when the queue rejects jobs, then, for a stopped queue,
+// its state message (why it stopped).
 QString State(const TQueueInfo &queue);
 // Each marker with its level ("?" when CUPS does not know it); empty for a
 // queue without markers.

@@ -20,7 +20,7 @@ using TIpp = std::unique_ptr<ipp_t, TIppDeleter>;
 const char *const kQueueAttributes[] = {
     "printer-name", "device-uri", "printer-make-and-model", "printer-state",
     "printer-state-reasons", "printer-state-message", "printer-is-accepting-jobs",
-    "marker-names", "marker-colors", "marker-levels",
+    "marker-names", "marker-colors", "marker-levels", "marker-change-time", "printer-commands",
 };
 
 // A program with windows has no terminal to ask on: every password request
@@ -98,6 +98,10 @@ void Take(ipp_attribute_t *attribute, TQueueRecord &record)
         record.MarkerNames = Strings(attribute);
     } else if (name == "marker-colors") {
         record.MarkerColors = Strings(attribute);
+    } else if (name == "marker-change-time") {
+        queue.MarkerChangeTime = Cups().ippGetInteger(attribute, 0);
+    } else if (name == "printer-commands") {
+        queue.Commands = Strings(attribute);
     } else if (name == "marker-levels") {
         for (int i = 0; i < Cups().ippGetCount(attribute); ++i)
             record.MarkerLevels.append(Cups().ippGetInteger(attribute, i));

@@ -138,6 +138,18 @@ bool QueueRecord(const QString &printerName, TPrinterInfo &info)
 
 bool IsSuccess(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
+// Whether an active job is one that will still print. A command job prints
+// nothing of its own; it counts while it waits to run or runs (it is about
+// to use the printer), not once CUPS has stopped it (its filter failed, as
+// older versions of the command filter did on every refusal: it then stays
+// in the queue until someone cancels it) or held it (its backend could not
+// reach the printer).
+bool WillReachPrinter(const cups_job_t &job)
+{
+    const bool command = job.format && qstrcmp(job.format, "application/vnd.cups-command") == 0;
+    return !command || job.state == IPP_JSTATE_PENDING || job.state == IPP_JSTATE_PROCESSING;
+}
+
 void CancelJob(const QByteArray &printer, int jobId)
 {
     // The failed job's connection may be unusable; cancel over a new one.
@@ -194,10 +206,12 @@ int TCupsSpooler::ActiveJobCount(const QString &printerName, int limit)
     int count = -1;
     const bool connected = WithConnection([&](http_t *http) {
         cups_job_t *jobs = nullptr;
-        count = Cups().cupsGetJobs2(http, &jobs, printerName.toUtf8().constData(), 0,
-                                    CUPS_WHICHJOBS_ACTIVE);
-        if (count >= 0)
-            Cups().cupsFreeJobs(count, jobs);
+        const int listed = Cups().cupsGetJobs2(http, &jobs, printerName.toUtf8().constData(), 0,
+                                               CUPS_WHICHJOBS_ACTIVE);
+        if (listed < 0)
+            return;
+        count = int(std::count_if(jobs, jobs + listed, WillReachPrinter));
+        Cups().cupsFreeJobs(listed, jobs);
     });
     if (!connected)
         return -1;
@@ -216,6 +230,18 @@ bool TCupsSpooler::SendRawJob(const QString &printerName, const QString &documen
     // that exists succeeds without a job.
     if (data.isEmpty())
         return PrinterExists(printerName);
+    return SendDocument(printerName, documentName, CUPS_FORMAT_RAW, data);
+}
+
+bool TCupsSpooler::SendCommandJob(const QString &printerName, const QStringList &commands)
+{
+    const QByteArray text = "#CUPS-COMMAND\n" + commands.join(QLatin1Char('\n')).toUtf8() + '\n';
+    return SendDocument(printerName, commands.join(QStringLiteral(", ")), "application/vnd.cups-command", text);
+}
+
+bool TCupsSpooler::SendDocument(const QString &printerName, const QString &documentName,
+                                const char *format, const QByteArray &data)
+{
     if (!IsValidQueueName(printerName))
         return false;
     THttp http = ConnectToServer();
@@ -232,13 +258,13 @@ bool TCupsSpooler::SendRawJob(const QString &printerName, const QString &documen
         return false;
     }
     const bool sent = Cups().cupsStartDocument(http.get(), printer.constData(), jobId,
-                                        title.constData(), CUPS_FORMAT_RAW, 1)
+                                        title.constData(), format, 1)
                           == HTTP_STATUS_CONTINUE
                       && WriteDocument(http.get(), data);
     const bool finished =
         sent && IsSuccess(Cups().cupsFinishDocument(http.get(), printer.constData()));
     if (!finished) {
-        PS_TRACE("CUPS: RAW job %d on \"%s\" failed: %s", jobId, printer.constData(),
+        PS_TRACE("CUPS: %s job %d on \"%s\" failed: %s", format, jobId, printer.constData(),
                  Cups().cupsLastErrorString());
         http.reset();
         CancelJob(printer, jobId);

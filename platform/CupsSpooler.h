@@ -21,6 +21,7 @@ public:
     int ActiveJobCount(const QString &printerName, int limit = 10) override;
     bool SendRawJob(const QString &printerName, const QString &documentName,
                     const QByteArray &data) override;
+    bool SendCommandJob(const QString &printerName, const QStringList &commands) override;
     QString DriverDirectory() override;
 
     // True when CUPS could name a queue so: 1 to 127 bytes of UTF-8, no
@@ -28,6 +29,12 @@ public:
     // refused before anything is sent, so they can never address some other
     // resource of the server (or, when empty, the default printer).
     static bool IsValidQueueName(const QString &printerName);
+
+private:
+    // One job of one document in `format`; cancelled again when CUPS did
+    // not take every byte.
+    bool SendDocument(const QString &printerName, const QString &documentName, const char *format,
+                      const QByteArray &data);
 };
 
 // The start-up of the program asks about its one queue four times within

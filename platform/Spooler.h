@@ -41,6 +41,8 @@ struct TQueueInfo
     QString StateMessage;          // printer-state-message
     bool AcceptingJobs = true;     // printer-is-accepting-jobs
     QVector<TMarkerLevel> Markers;
+    qint64 MarkerChangeTime = 0;   // marker-change-time (seconds since 1970); 0 when never reported
+    QStringList Commands;          // printer-commands: the maintenance commands of its PPD
 };
 
 // A queue to add: what `lpadmin -p NAME -v URI -m PPD -E` gives CUPS.
@@ -97,9 +99,20 @@ public:
         Q_UNUSED(queue);
         return {};
     }
-    // Number of queued (active) jobs, at most `limit`; -1 when the jobs
-    // cannot be enumerated.
+    // Number of queued (active) jobs that will still reach the printer, at
+    // most `limit`; a stopped command job, which never runs again, is not
+    // counted. -1 when the jobs cannot be enumerated.
     virtual int ActiveJobCount(const QString &printerName, int limit = 10) = 0;
+    // One CUPS command job (application/vnd.cups-command) with these
+    // command lines ("ReportLevels"); true when the spooler took it. The
+    // queue's PPD decides what runs it; a raw queue sends it to the printer
+    // as it is.
+    virtual bool SendCommandJob(const QString &printerName, const QStringList &commands)
+    {
+        Q_UNUSED(printerName);
+        Q_UNUSED(commands);
+        return false;
+    }
     // One RAW document job; true when the spooler accepted every byte.
     virtual bool SendRawJob(const QString &printerName, const QString &documentName,
                             const QByteArray &data) = 0;

@@ -51,11 +51,10 @@ int SendJob(int fd, bool sideChannel)
             return CUPS_BACKEND_RETRY;
         }
         std::fprintf(stderr, "INFO: Sending data to the printer\n");
-        const int status = RunJob(connection, fd, sideChannel);
-        if (status != CUPS_BACKEND_OK)
-            return status;
-        std::fprintf(stderr, "INFO: Ready to print\n");
-        return CUPS_BACKEND_OK;
+        // Nothing more is said at the end, as CUPS's usb backend says
+        // nothing: the last message of the job stays the filter's (a
+        // command job's outcome).
+        return RunJob(connection, fd, sideChannel);
     }
     std::fprintf(stderr, "ERROR: The printer %s is not connected\n", uri);
     return CUPS_BACKEND_RETRY;

@@ -4,6 +4,7 @@
 // and ink levels through the command filter and the vusb backend's
 // back-channel, and the errors that end a command job.
 
+#include "platform/CupsSpooler.h"
 #include "tests/integration/EmulatedQueue.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -75,7 +76,7 @@ protected:
     // The job's attributes once it has ended (completed, aborted, canceled,
     // or stopped, as CUPS leaves a job whose filter failed), or as they are
     // after 60 s.
-    static QMap<QString, QString> Ended(int job)
+    static QMap<QString, QString> Ended(int job, const QStringList &alsoEnding = {})
     {
         QElapsedTimer timer;
         timer.start();
@@ -84,7 +85,8 @@ protected:
             attributes = IppAttributes(QStringLiteral("/jobs/%1").arg(job), "get-job-attributes.test");
             const QString state = attributes.value(QStringLiteral("job-state"));
             if (state == QLatin1String("completed") || state == QLatin1String("aborted")
-                || state == QLatin1String("canceled") || state == QLatin1String("processing-stopped"))
+                || state == QLatin1String("canceled") || state == QLatin1String("processing-stopped")
+                || alsoEnding.contains(state))
                 break;
             QThread::msleep(200);
         } while (timer.elapsed() < 60000);
@@ -138,11 +140,16 @@ TEST_F(CupsCommandFilter, LowInkRaisesTheSupplyLowReason)
 
 TEST_F(CupsCommandFilter, CleanAllCleansTheHeadAndTheJobCompletes)
 {
-    const QString queue = m_Queues.Start("clean", "IJ-700", {"--clean-seconds", "1"});
+    const QString queue = m_Queues.Start("clean", "IJ-700", {"--clean-seconds", "1", "--ink-black", "64", "--ink-red", "41"});
     ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
     const QMap<QString, QString> job = Ended(Submit(queue, "Clean all\n"));
     EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("completed"));
     EXPECT_EQ(m_Queues.CountReceived(queue, QStringLiteral("1B 1D 1E 10 01 1B 1D 1F")), 1);
+    // The job ends with fresh ink levels: the desktop shows them without a
+    // refresh of its own.
+    const QMap<QString, QString> printer = Printer(queue);
+    EXPECT_EQ(printer.value(QStringLiteral("marker-levels")), QStringLiteral("64,41"));
+    EXPECT_FALSE(printer.value(QStringLiteral("marker-change-time")).isEmpty());
 }
 
 TEST_F(CupsCommandFilter, PrintSelfTestPagePrintsTheNozzleCheck)
@@ -163,31 +170,77 @@ TEST_F(CupsCommandFilter, ImpactModelReportsNoLevelsAndSucceeds)
     EXPECT_TRUE(m_Queues.Received(queue).isEmpty());
 }
 
-// Each error ends the job with its ERROR line as the job's message; nothing
-// reaches the printer, and the queue goes on with the next job.
-TEST_F(CupsCommandFilter, ErrorsEndTheJobWithAClearMessage)
+// Every outcome that is not "done" ends the job: completed, with the reason
+// as the job's message and the queue's, the queue idle, enabled and
+// accepting, and no job left in it that the program would count as
+// waiting (CUPS stops a job whose filter exits with an error, and the
+// program then refused to work with the printer). Nothing reaches the
+// printer.
+TEST_F(CupsCommandFilter, EveryRefusalEndsTheJobAndLeavesTheQueueReady)
 {
-    const auto failed = [](const QMap<QString, QString> &job, const QString &text) {
-        EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("processing-stopped"));
-        EXPECT_TRUE(job.value(QStringLiteral("job-printer-state-message")).contains(text))
-            << qPrintable(job.value(QStringLiteral("job-printer-state-message")));
+    struct TCase
+    {
+        const char *Tag;
+        const char *Model;
+        const char *QueueModel;   // the queue's PPD, when it is not the printer's
+        QStringList EmulatorOptions;
+        QByteArray Commands;
+        const char *Reason;
     };
-    // The queue's PPD is the IJ-700's, the printer is an RV-218.
-    qputenv("PS_QUEUE_MODEL", "IJ-700");
-    const QString wrong = m_Queues.Start("wrongppd", "RV-218");
-    qunsetenv("PS_QUEUE_MODEL");
-    ASSERT_FALSE(wrong.isEmpty()) << qPrintable(m_Queues.LastError());
-    failed(Ended(Submit(wrong, "Clean all\n")), QStringLiteral("is the model RV-218, but the settings loaded are for the IJ-700"));
-    EXPECT_TRUE(m_Queues.Received(wrong).isEmpty());
+    const TCase cases[] = {
+        {"wrongppd", "RV-218", "IJ-700", {}, "Clean all\n",
+         "is the model RV-218, but the settings loaded are for the IJ-700"},
+        {"noclean", "RV-218", nullptr, {}, "Clean all\n", "The RV-218 has no head cleaning; nothing was sent."},
+        {"unknown", "IJ-700", nullptr, {}, "Frobnicate\n", "Unknown command"},
+        {"busy", "IJ-700", nullptr, {"--fault", "busy"}, "Clean all\n", "The printer is busy; nothing was sent."},
+        {"busycheck", "IJ-700", nullptr, {"--fault", "busy"}, "PrintSelfTestPage\n",
+         "The printer is busy; nothing was sent."},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Tag);
+        if (c.QueueModel)
+            qputenv("PS_QUEUE_MODEL", c.QueueModel);
+        const QString queue = m_Queues.Start(QString::fromLatin1(c.Tag), QString::fromLatin1(c.Model), c.EmulatorOptions);
+        qunsetenv("PS_QUEUE_MODEL");
+        ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+        const QMap<QString, QString> job = Ended(Submit(queue, c.Commands));
+        EXPECT_EQ(job.value(QStringLiteral("job-state")), QStringLiteral("completed"));
+        EXPECT_TRUE(job.value(QStringLiteral("job-printer-state-message")).contains(QLatin1String(c.Reason)))
+            << qPrintable(job.value(QStringLiteral("job-printer-state-message")));
+        const QMap<QString, QString> printer = Printer(queue);
+        EXPECT_TRUE(printer.value(QStringLiteral("printer-state-message")).contains(QLatin1String(c.Reason)))
+            << qPrintable(printer.value(QStringLiteral("printer-state-message")));
+        EXPECT_EQ(printer.value(QStringLiteral("printer-state")), QStringLiteral("idle"));
+        EXPECT_EQ(printer.value(QStringLiteral("printer-is-accepting-jobs")), QStringLiteral("true"));
+        EXPECT_EQ(RunTool(QStringLiteral("lpstat"), {QStringLiteral("-o"), queue}).trimmed(), QString());
+        EXPECT_EQ(TCupsSpooler().ActiveJobCount(queue), 0);
+        EXPECT_EQ(m_Queues.CountReceived(queue, QStringLiteral("1B 1D 1E 10 01 1B 1D 1F")), 0);
+        // The queue goes on with the next job.
+        if (QByteArray(c.Model) == "IJ-700" && c.EmulatorOptions.isEmpty())
+            EXPECT_EQ(Ended(Submit(queue, "ReportLevels\n")).value(QStringLiteral("job-state")),
+                      QStringLiteral("completed"));
+        m_Queues.Stop(queue);
+    }
+}
 
-    const QString impact = m_Queues.Start("noclean", "RV-218");
-    ASSERT_FALSE(impact.isEmpty()) << qPrintable(m_Queues.LastError());
-    failed(Ended(Submit(impact, "Clean all\n")), QStringLiteral("The RV-218 has no head cleaning; nothing was sent."));
-    failed(Ended(Submit(impact, "Frobnicate\n")), QStringLiteral("Unknown command"));
-    EXPECT_TRUE(m_Queues.Received(impact).isEmpty());
-    EXPECT_EQ(Ended(Submit(impact, "ReportLevels\n")).value(QStringLiteral("job-state")), QStringLiteral("completed"));
-    RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), wrong});
-    RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), impact});
+// The printer vanished before the job: the job does not stay processing or
+// stopped, the queue stays enabled and accepting, and the program is not
+// locked out by a waiting job.
+TEST_F(CupsCommandFilter, APrinterGoneLeavesTheQueueReady)
+{
+    const QString queue = m_Queues.Start("gone", "IJ-700");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    ASSERT_TRUE(m_Queues.Unplug(queue));
+    const QMap<QString, QString> job = Ended(Submit(queue, "Clean all\n"), {QStringLiteral("pending-held")});
+    EXPECT_NE(job.value(QStringLiteral("job-state")), QStringLiteral("processing"));
+    EXPECT_NE(job.value(QStringLiteral("job-state")), QStringLiteral("processing-stopped"));
+    const QMap<QString, QString> printer = Printer(queue);
+    EXPECT_NE(printer.value(QStringLiteral("printer-state")), QStringLiteral("stopped"));
+    EXPECT_EQ(printer.value(QStringLiteral("printer-is-accepting-jobs")), QStringLiteral("true"));
+    EXPECT_FALSE(printer.value(QStringLiteral("printer-state-message")).isEmpty());
+    // The program's check for waiting jobs.
+    EXPECT_EQ(TCupsSpooler().ActiveJobCount(queue), 0);
+    RunTool(QStringLiteral("cancel"), {QStringLiteral("-a"), queue});
 }
 
 } // namespace

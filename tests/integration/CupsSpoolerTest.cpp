@@ -4,6 +4,7 @@
 // cupsdisable, and RAW jobs received by a socket:// listener in the test.
 #include "platform/CupsSpooler.h"
 #include "tests/integration/CupsTestQueues.h"
+#include "tests/support/QueuePpd.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 
 #include <memory>
 
@@ -240,6 +242,37 @@ TEST_F(CupsSpoolerTest, HeldJobsCountAsQueued)
 
     // Jobs of another queue do not count.
     EXPECT_EQ(m_Spooler.ActiveJobCount(AddQueue("other")), 0);
+}
+
+// A command job whose filter failed stays in the queue, stopped, until
+// someone cancels it; it never runs again, so it is not a job that will
+// still print, and neither is a held one. A held print job still counts.
+TEST_F(CupsSpoolerTest, StoppedAndHeldCommandJobsAreNotWaitingJobs)
+{
+    const QString queue = m_Queues.UniqueName("stopped-command");
+    const QString ppd = m_Queues.WriteFile(queue + ".ppd",
+                                           testsupport::RawQueuePpd("Quillory RV-218")
+                                               + "*cupsFilter: \"application/vnd.cups-command 0 /bin/false\"\n");
+    RunTool("lpadmin", {"-p", queue, "-E", "-v", "file:///dev/null", "-P", ppd});
+    const QString commands = m_Queues.WriteFile("commands.txt", "#CUPS-COMMAND\nClean all\n");
+    RunTool("lp", {"-d", queue, "-o", "document-format=application/vnd.cups-command", commands});
+    // The job is counted while it waits and runs, not once it stopped.
+    int count = -1;
+    for (int i = 0; i < 150 && count != 0; ++i) {
+        QThread::msleep(200);
+        count = m_Spooler.ActiveJobCount(queue);
+    }
+    EXPECT_EQ(count, 0);
+    RunTool("lpstat", {"-o", queue});
+    EXPECT_TRUE(m_Queues.LastOutput().contains(queue + "-")) << "the stopped job is still listed: "
+                                                             << m_Queues.LastOutput().toStdString();
+
+    RunTool("lp", {"-d", queue, "-H", "hold", "-o", "document-format=application/vnd.cups-command", commands});
+    EXPECT_EQ(m_Spooler.ActiveJobCount(queue), 0);
+    HoldJob(queue);
+    EXPECT_EQ(m_Spooler.ActiveJobCount(queue), 1);
+    RunTool("cancel", {"-a", queue});
+    RunTool("lpadmin", {"-x", queue});
 }
 
 TEST_F(CupsSpoolerTest, JobsOfMissingPrinterCannotBeListed)

@@ -148,8 +148,28 @@ TEST_F(PrinterChooserCups, QueueShowsModelStateAndTheInkLevelsOfACommandJob)
     QTest::mouseClick(chooser.btnRefresh, Qt::LeftButton);
     ASSERT_TRUE(Row(chooser, queue));
     EXPECT_EQ(Row(chooser, queue)->text(TfrmPrinterChooser::colState), "Stopped");
+    // A queue stopped with a reason shows it.
+    ASSERT_EQ(RunTool(QStringLiteral("cupsdisable"), {QStringLiteral("-r"), QStringLiteral("Paper jam at the back"), queue}).ExitCode, 0);
+    chooser.RefreshList();
+    EXPECT_EQ(Row(chooser, queue)->text(TfrmPrinterChooser::colState), "Stopped \u2013 Paper jam at the back");
     // The attached printer has its queue: no row of its own.
     EXPECT_EQ(Row(chooser, QStringLiteral("serial number ") + queue), nullptr);
+}
+
+// Refresh asks a queue that never reported ink levels for them (a
+// ReportLevels command job through its PPD's filter) and shows them.
+TEST_F(PrinterChooserCups, RefreshAsksForMissingInkLevels)
+{
+    const QString queue = m_Queues.Start("chooser-refresh", "IJ-700", {"--ink-black", "77", "--ink-red", "12"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    TfrmPrinterChooser chooser;
+    ASSERT_TRUE(Row(chooser, queue));
+    EXPECT_EQ(Row(chooser, queue)->text(TfrmPrinterChooser::colInk), "");
+    QTest::mouseClick(chooser.btnRefresh, Qt::LeftButton);
+    EXPECT_TRUE(chooser.AwaitedLevels().contains(queue));
+    QTRY_VERIFY_WITH_TIMEOUT(chooser.AwaitedLevels().isEmpty(), 60000);
+    ASSERT_TRUE(Row(chooser, queue));
+    EXPECT_EQ(Row(chooser, queue)->text(TfrmPrinterChooser::colInk), "Black 77 %, Red 12 %");
 }
 
 TEST_F(PrinterChooserCups, AddPrinterSetsUpAWorkingQueueWithTheModelsPpd)

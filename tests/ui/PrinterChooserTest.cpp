@@ -12,6 +12,7 @@
 #include "tests/unit/comm/FakeSpooler.h"
 #include "tests/unit/comm/ScriptedVusbDevice.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -156,6 +157,7 @@ TEST_F(PrinterChooser, QueuesShowTheirStateAndInkLevels)
         QVector<TMarkerLevel> Markers;
         const char *StateText;
         const char *InkText;
+        const char *StateMessage = "";
     };
     const TCase cases[] = {
         {"a-idle", TQueueState::Idle, {}, true, {{"Black", "#000000", 80}, {"Red", "#FF0000", 35}}, "Idle",
@@ -168,6 +170,11 @@ TEST_F(PrinterChooser, QueuesShowTheirStateAndInkLevels)
          "Idle \u2013 ink low, media-jam, not accepting jobs", "Black 5 %, Red ?"},
         {"f-unknown", TQueueState::Unknown, {"marker-supply-empty-error"}, true, {{"Cyan", "#00FFFF", 0}},
          "ink empty", "Cyan 0 %"},
+        // A stopped queue says why; the message of a queue that runs is
+        // only the last job's.
+        {"g-stopped-why", TQueueState::Stopped, {"paused"}, true, {},
+         "Stopped \u2013 Printer stopped due to backend errors", "", "Printer stopped due to backend errors"},
+        {"h-idle-message", TQueueState::Idle, {}, true, {}, "Idle", "", "Ready to print"},
     };
     for (const TCase &c : cases) {
         AddQueue(m_Spooler, c.Queue, "Quillory IJ-700");
@@ -176,6 +183,7 @@ TEST_F(PrinterChooser, QueuesShowTheirStateAndInkLevels)
         queue.StateReasons = c.Reasons;
         queue.AcceptingJobs = c.Accepting;
         queue.Markers = c.Markers;
+        queue.StateMessage = QString::fromUtf8(c.StateMessage);
     }
     TfrmPrinterChooser chooser;
     ASSERT_EQ(chooser.lstQueues->topLevelItemCount(), int(std::size(cases)));
@@ -190,6 +198,76 @@ TEST_F(PrinterChooser, QueuesShowTheirStateAndInkLevels)
 
 // Only printers of an installed model without a queue on their port get a
 // row of their own; it cannot be opened, only added.
+// Refresh asks for ink levels where they are missing or older than the
+// list, on queues whose PPD offers ReportLevels and that can take a job; it
+// lists again until the levels came.
+TEST_F(PrinterChooser, RefreshAsksForMissingAndOldInkLevels)
+{
+    struct TCase
+    {
+        const char *Queue;
+        bool ReportsLevels;
+        TQueueState State;
+        bool HasLevels;
+        qint64 Age;   // seconds before the list was filled; negative: after
+        bool Asked;
+    };
+    const TCase cases[] = {
+        {"a-fresh", true, TQueueState::Idle, true, -5, false},
+        {"b-missing", true, TQueueState::Idle, false, 0, true},
+        {"c-old", true, TQueueState::Idle, true, 3600, true},
+        {"d-no-ink", false, TQueueState::Idle, false, 0, false},
+        {"e-stopped", true, TQueueState::Stopped, false, 0, false},
+    };
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    for (const TCase &c : cases) {
+        AddQueue(m_Spooler, c.Queue, "Quillory IJ-700");
+        TQueueInfo &queue = m_Spooler.m_queueStates[QString::fromUtf8(c.Queue)];
+        queue.State = c.State;
+        if (c.ReportsLevels)
+            queue.Commands = QStringList{"Clean", "PrintSelfTestPage", "ReportLevels"};
+        if (c.HasLevels) {
+            queue.Markers = {{"Black", "#000000", 50}};
+            queue.MarkerChangeTime = now - c.Age;
+        }
+    }
+    TfrmPrinterChooser chooser;
+    EXPECT_TRUE(m_Spooler.m_commandJobs.isEmpty()) << "opening the list asks for nothing";
+    QTest::mouseClick(chooser.btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(m_Spooler.m_commandJobs, QStringList({"b-missing|ReportLevels", "c-old|ReportLevels"}));
+    EXPECT_EQ(chooser.AwaitedLevels(), QStringList({"b-missing", "c-old"}));
+    // The levels come: the list shows them and stops waiting.
+    for (const char *name : {"b-missing", "c-old"}) {
+        TQueueInfo &queue = m_Spooler.m_queueStates[QString::fromUtf8(name)];
+        queue.Markers = {{"Black", "#000000", 70}};
+        queue.MarkerChangeTime = QDateTime::currentSecsSinceEpoch() + 1;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(chooser.AwaitedLevels().isEmpty(), 5000);
+    EXPECT_EQ(Column(chooser.lstQueues, TfrmPrinterChooser::colInk),
+              QStringList({"Black 50 %", "Black 70 %", "Black 70 %", "", ""}));
+    // Nothing is old now: a second Refresh asks for nothing more.
+    QTest::mouseClick(chooser.btnRefresh, Qt::LeftButton);
+    EXPECT_EQ(m_Spooler.m_commandJobs.size(), 2);
+}
+
+// A queue whose driver is not ours (raw, generic) but whose attached
+// printer reports a supported model is usable and names the PPD it needs.
+TEST_F(PrinterChooser, ARawQueueOfASupportedPrinterIsUsableAndNamesThePpd)
+{
+    const QString port = Attach("MFG:Quillory;CMD:ESC;MDL:IJ-700;SN:RAW1;");
+    m_Spooler.AddPrinter(QStringLiteral("raw-counter"), port, QStringLiteral("Local Raw Printer"));
+    AddQueue(m_Spooler, "office-laser", "Generic PCL Laser");
+    TfrmPrinterChooser chooser;
+    ASSERT_EQ(Column(chooser.lstQueues, 0), QStringList({"raw-counter", "office-laser"}));
+    const QTreeWidgetItem *raw = chooser.lstQueues->topLevelItem(0);
+    EXPECT_EQ(raw->text(TfrmPrinterChooser::colModel),
+              "Quillory IJ-700 (maintenance from the desktop needs the PPD quillory-ij-700.ppd)");
+    EXPECT_NE(raw->foreground(0).color(), chooser.palette().color(QPalette::Disabled, QPalette::Text));
+    EXPECT_TRUE(chooser.lstQueues->topLevelItem(1)->text(1).contains("no settings file"));
+    // The attached printer has its (raw) queue: no row of its own.
+    EXPECT_EQ(chooser.lstQueues->topLevelItemCount(), 2);
+}
+
 TEST_F(PrinterChooser, AttachedPrintersWithoutAQueueFollowTheQueues)
 {
     const QString withQueue = Attach("MFG:Quillory;MDL:RV-218;SN:A1;");

@@ -90,8 +90,13 @@ bool ChooseScheme(QTextStream &err)
     if (!FindQueue(g_strPrinterName, driverScheme, err))
         return false;
     QString why;
-    if (PrinterModel::ResolveSchemeFile(PrinterModel::Identify(g_strPrinterName), g_strSchemeFile, why))
+    const TPrinterIdentity id = PrinterModel::Identify(g_strPrinterName);
+    if (PrinterModel::ResolveSchemeFile(id, g_strSchemeFile, why)) {
+        const QString note = PrinterModel::ForeignDriverNote(id);
+        if (!note.isEmpty())
+            err << "printer-settings-cli: note: " << note << '\n';
         return true;
+    }
     g_strSchemeFile = driverScheme;
     return SchemeExists(g_strPrinterName, driverScheme, err);
 }

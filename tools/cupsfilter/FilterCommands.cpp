@@ -101,7 +101,7 @@ bool TFilterCommands::Prepare(QString &error)
     return true;
 }
 
-bool TFilterCommands::Run(const QString &command, QString &error)
+TCommandOutcome TFilterCommands::Run(const QString &command, QString &error)
 {
     const QString verb = command.section(QLatin1Char(' '), 0, 0);
     if (verb.compare(QLatin1String("Clean"), Qt::CaseInsensitive) == 0)
@@ -111,7 +111,32 @@ bool TFilterCommands::Run(const QString &command, QString &error)
     if (verb.compare(QLatin1String("ReportLevels"), Qt::CaseInsensitive) == 0)
         return ReportLevels(error);
     error = QStringLiteral("Unknown command \"%1\"; nothing was sent.").arg(command);
-    return false;
+    return TCommandOutcome::Refused;
+}
+
+TCommandOutcome TFilterCommands::RunAll(const QStringList &commands, QString &error)
+{
+    for (const QString &command : commands) {
+        ReportLine(QStringLiteral("INFO: ") + command);
+        const TCommandOutcome outcome = Run(command, error);
+        if (outcome != TCommandOutcome::Done)
+            return outcome;
+    }
+    return TCommandOutcome::Done;
+}
+
+bool TFilterCommands::PrinterAnswered(TCommandOutcome outcome)
+{
+    return outcome == TCommandOutcome::Done || outcome == TCommandOutcome::Refused;
+}
+
+void TFilterCommands::RefreshLevels()
+{
+    if (m_bLevelsReported)
+        return;
+    QString error;
+    if (ReportLevels(error) != TCommandOutcome::Done)
+        ReportLine(QStringLiteral("DEBUG: Ink levels not refreshed: ") + error);
 }
 
 bool TFilterCommands::FindMaintenanceItem(const QString &nameOrIcon, TSettingItem &item) const
@@ -139,20 +164,20 @@ bool TFilterCommands::PrinterReachable(QString &error)
     return error.isEmpty();
 }
 
-bool TFilterCommands::Maintenance(const QString &icon, const QString &what, QString &error)
+TCommandOutcome TFilterCommands::Maintenance(const QString &icon, const QString &what, QString &error)
 {
     TSettingItem item;
     if (!FindMaintenanceItem(icon, item)) {
         error = QStringLiteral("The %1 has no %2; nothing was sent.").arg(ModelName(), what);
-        return false;
+        return TCommandOutcome::Refused;
     }
     if (!PrinterReachable(error))
-        return false;
+        return TCommandOutcome::Unavailable;
     TPrinterLock lock;
     QString holder;
     if (!lock.Acquire(m_DeviceUri, QStringLiteral("CUPS command job: ") + what, holder)) {
         error = TPrinterLock::RefusalText(holder);
-        return false;
+        return TCommandOutcome::Unavailable;
     }
     TUSBStatusReader status;
     TJobUser user;
@@ -166,23 +191,23 @@ bool TFilterCommands::Maintenance(const QString &icon, const QString &what, QStr
     TMaintenanceActions actions(context);
     const TActionResult result = actions.RunItemAction(item);
     if (result.eStatus == TActionStatus::Done)
-        return true;
+        return TCommandOutcome::Done;
     error = QStringLiteral("The %1 did not finish the %2.").arg(ModelName(), what);
-    return false;
+    return TCommandOutcome::Failed;
 }
 
-bool TFilterCommands::ReportLevels(QString &error)
+TCommandOutcome TFilterCommands::ReportLevels(QString &error)
 {
     TSettingItem inquiry;
     if (!FindMaintenanceItem(QStringLiteral("Ink_Inquiry"), inquiry))
-        return true;   // a model without ink has no levels to report
+        return TCommandOutcome::Done;   // a model without ink has no levels to report
     if (!PrinterReachable(error))
-        return false;
+        return TCommandOutcome::Unavailable;
     TPrinterLock lock;
     QString holder;
     if (!lock.Acquire(m_DeviceUri, QStringLiteral("CUPS command job: ink levels"), holder)) {
         error = TPrinterLock::RefusalText(holder);
-        return false;
+        return TCommandOutcome::Unavailable;
     }
     const TTagSections settings = g_SchemeOptions->GlobalInfos();
     const TFunctionExchange exchange(m_Queue);
@@ -199,11 +224,12 @@ bool TFilterCommands::ReportLevels(QString &error)
                 ReportLine(QStringLiteral("STATE: +") + QLatin1String(kOffLine));
             error = FunctionStatusText(status) + QStringLiteral(" (the %1 ink level was not read)")
                                                      .arg(QString::fromLatin1(ink.Name).toLower());
-            return false;
+            return TCommandOutcome::Failed;
         }
         levels.append({QLatin1String(ink.Name), QLatin1String(ink.Color), int(value)});
     }
     for (const QString &line : MarkerReport::Lines(levels))
         ReportLine(line);
-    return true;
+    m_bLevelsReported = true;
+    return TCommandOutcome::Done;
 }

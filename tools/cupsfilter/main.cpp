@@ -6,9 +6,19 @@
 //
 // CUPS gives the queue in PRINTER, its device in DEVICE_URI and its PPD in
 // PPD. The commands' bytes go to standard output (the backend sends them to
-// the printer); replies come back over the back-channel. Exit status 0 when
-// every command was done; otherwise an ERROR: line says what was and was
-// not done.
+// the printer); replies come back over the back-channel.
+//
+// Every outcome ends the job: the exit status is 0 whether the commands
+// were done or refused, and an ERROR: line says what was and was not done.
+// CUPS keeps that last ERROR: line as the job's job-printer-state-message
+// and the queue's printer-state-message. A filter that exits with another
+// status leaves its job "processing-stopped" in the queue for good (cupsd
+// stops the job, not the queue, on filter errors), and a stopped job is one
+// that every later look at the queue's jobs still finds.
+//
+// At the end of a job whose printer answered, the ink levels are read again
+// and reported as the printer's marker attributes, so the desktop shows the
+// levels after a cleaning without a separate refresh.
 
 #include "base/GlobalString.h"
 #include "driver/DeviceTransport.h"
@@ -35,13 +45,14 @@ void WatchdogExpired(int)
 {
     const char text[] = "ERROR: The printer did not finish within 20 minutes; the command job ends.\n";
     (void)!::write(STDERR_FILENO, text, sizeof text - 1);
-    ::_exit(EXIT_FAILURE);
+    ::_exit(EXIT_SUCCESS);
 }
 
-int Fail(const QString &error)
+// The job ends (completed) with the reason as its message.
+int Refuse(const QString &error)
 {
     ReportLine(QStringLiteral("ERROR: ") + error);
-    return EXIT_FAILURE;
+    return EXIT_SUCCESS;
 }
 
 bool ReadJob(int argc, char **argv, QByteArray &text)
@@ -72,7 +83,7 @@ int main(int argc, char **argv)
     const QString queue = qEnvironmentVariable("PRINTER");
     const QString deviceUri = qEnvironmentVariable("DEVICE_URI");
     if (queue.isEmpty() || deviceUri.isEmpty())
-        return Fail(QStringLiteral("No printer given (PRINTER and DEVICE_URI are empty)."));
+        return Refuse(QStringLiteral("No printer given (PRINTER and DEVICE_URI are empty)."));
     TFilterSpooler spooler(queue, deviceUri, PpdNickName(qEnvironmentVariable("PPD")));
     SetSpooler(&spooler);
     TBackChannel channel;
@@ -81,19 +92,20 @@ int main(int argc, char **argv)
 
     QByteArray text;
     if (!ReadJob(argc, argv, text))
-        return Fail(QStringLiteral("The command file cannot be read."));
+        return Refuse(QStringLiteral("The command file cannot be read."));
     QStringList commands;
     QString error;
     if (!CupsCommandFile::Parse(text, commands, error))
-        return Fail(error);
+        return Refuse(error);
     TFilterCommands runner(queue, deviceUri);
     if (!runner.Prepare(error))
-        return Fail(error);
-    for (const QString &command : commands) {
-        ReportLine(QStringLiteral("INFO: ") + command);
-        if (!runner.Run(command, error))
-            return Fail(error);
-    }
-    ReportLine(QStringLiteral("INFO: Ready"));
+        return Refuse(error);
+    const TCommandOutcome outcome = runner.RunAll(commands, error);
+    if (outcome == TCommandOutcome::Done)
+        ReportLine(QStringLiteral("INFO: Ready"));
+    else
+        ReportLine(QStringLiteral("ERROR: ") + error);
+    if (TFilterCommands::PrinterAnswered(outcome))
+        runner.RefreshLevels();
     return EXIT_SUCCESS;
 }

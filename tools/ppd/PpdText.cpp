@@ -9,13 +9,13 @@ namespace {
 struct TCommand
 {
     const char *Name;
-    const char *Icon;   // maintenance item that does it; nullptr: always offered
+    const char *Item;   // icon or name of the maintenance item that does it
 };
 
 const TCommand kCommands[] = {
     {"Clean", "Ink_Clean"},
     {"PrintSelfTestPage", "Ink_Holecheck"},
-    {"ReportLevels", nullptr},
+    {"ReportLevels", "Ink_Inquiry"},
 };
 
 // PPD strings are ISO-8859-1 without quotes.
@@ -36,7 +36,7 @@ QByteArray PcFileName(const TPpdModel &model)
 
 } // namespace
 
-TPpdModel ModelOf(const TTagSections &settings, const QStringList &maintenanceIcons)
+TPpdModel ModelOf(const TTagSections &settings, const QStringList &maintenanceItems)
 {
     TPpdModel model;
     const QString name = settings.PrinterName.trimmed();
@@ -45,7 +45,7 @@ TPpdModel ModelOf(const TTagSections &settings, const QStringList &maintenanceIc
     model.Model = blank < 0 ? name : name.mid(blank + 1).trimmed();
     model.Version = settings.DriverVersion.isEmpty() ? QStringLiteral("1.0") : settings.DriverVersion;
     for (const TCommand &command : kCommands) {
-        if (!command.Icon || maintenanceIcons.contains(QLatin1String(command.Icon)))
+        if (maintenanceItems.contains(QLatin1String(command.Item)))
             model.Commands.append(QLatin1String(command.Name));
     }
     return model;

@@ -24,10 +24,13 @@ struct TPpdModel
 
 namespace PpdText {
 
-// Maker, model, version and commands from a loaded scheme: Clean where the
-// maintenance page has a head cleaning, PrintSelfTestPage where it has a
-// nozzle check, ReportLevels always (a model without ink reports nothing).
-TPpdModel ModelOf(const TTagSections &settings, const QStringList &maintenanceIcons);
+// Maker, model, version and commands from a loaded scheme and the icons and
+// names of its maintenance items: Clean where the maintenance page has a
+// head cleaning, PrintSelfTestPage where it has a nozzle check,
+// ReportLevels where it has the ink inquiry (a model without ink offers no
+// level report, so the desktop does not offer to refresh levels it never
+// gets).
+TPpdModel ModelOf(const TTagSections &settings, const QStringList &maintenanceItems);
 // The PPD text.
 QByteArray Make(const TPpdModel &model);
 // "quillory-ij-700.ppd"

@@ -35,7 +35,7 @@ bool WritePpd(const QString &schemeFile, const QDir &output)
     for (int32_t i = 0; i < scheme.GetItemLength(PageCode::Maintenance); ++i) {
         TSettingItem item;
         scheme.GetItem(PageCode::Maintenance, i, item);
-        icons.append(item.Icon);
+        icons.append({item.Icon, item.Name});
     }
     const TPpdModel model = PpdText::ModelOf(scheme.GlobalInfos(), icons);
     QSaveFile file(output.filePath(PpdText::FileName(model)));

@@ -10,6 +10,8 @@
 #include "ui/main/ScreenFit.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QTimer>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -105,7 +107,10 @@ void TfrmPrinterChooser::CreateControls()
             &TfrmPrinterChooser::lstQueuesSelectionChanged);
     connect(lstQueues, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { lstQueuesDoubleClicked(item); });
-    connect(btnRefresh, &QPushButton::clicked, this, &TfrmPrinterChooser::RefreshList);
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmPrinterChooser::RefreshWithLevels);
+    m_LevelTimer = new QTimer(this);
+    m_LevelTimer->setInterval(1000);
+    connect(m_LevelTimer, &QTimer::timeout, this, &TfrmPrinterChooser::LevelTimerTick);
     connect(btnAdd, &QPushButton::clicked, this, &TfrmPrinterChooser::btnAddClick);
     connect(btnOpen, &QPushButton::clicked, this, &TfrmPrinterChooser::btnOpenClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -118,7 +123,14 @@ void TfrmPrinterChooser::AddQueueRow(const TPrinterChoice &choice)
     item->setData(colPrinter, kQueueRole, choice.Queue);
     item->setData(colPrinter, kAttachedRole, -1);
     item->setToolTip(colPrinter, choice.PortName);
-    if (!choice.HasScheme) {
+    if (!choice.PpdToUse.isEmpty()) {
+        // A raw or generic queue of a supported printer: usable, and the
+        // PPD its command jobs need is named.
+        item->setText(colModel, QStringLiteral("Quillory %1 (%2)")
+                                    .arg(choice.PrinterModel,
+                                         ProgramText(TProgramText::ChooserUsePpd).arg(choice.PpdToUse)));
+        item->setToolTip(colModel, choice.MakeAndModel);
+    } else if (!choice.HasScheme) {
         // Still selectable: the printer may carry its own menu.
         Grey(item, palette());
         const QString noScheme = ProgramText(TProgramText::ChooserNoScheme);
@@ -151,6 +163,8 @@ void TfrmPrinterChooser::RefreshList()
                                 : QString();
     lstQueues->clear();
     const TPrinterChoices choices = PrinterChoice::Collect();
+    m_ListTime = QDateTime::currentSecsSinceEpoch();
+    m_Queues = choices.Queues;
     for (const TPrinterChoice &choice : choices.Queues)
         AddQueueRow(choice);
     m_Attached = choices.Attached;
@@ -164,6 +178,32 @@ void TfrmPrinterChooser::RefreshList()
     if (!current.isEmpty())
         SelectQueue(current);
     lstQueuesSelectionChanged();
+}
+
+void TfrmPrinterChooser::RefreshWithLevels()
+{
+    const QStringList asked =
+        PrinterChoice::RequestLevels(PrinterChoice::QueuesWithStaleLevels(m_Queues, m_ListTime));
+    if (!asked.isEmpty()) {
+        m_AwaitedLevels = asked;
+        m_LevelsAskedAt = QDateTime::currentSecsSinceEpoch();
+        m_LevelTicks = 0;
+        m_LevelTimer->start();
+    }
+    RefreshList();
+}
+
+void TfrmPrinterChooser::LevelTimerTick()
+{
+    RefreshList();
+    for (const TPrinterChoice &queue : std::as_const(m_Queues)) {
+        if (queue.MarkerChangeTime >= m_LevelsAskedAt && !queue.Markers.isEmpty())
+            m_AwaitedLevels.removeAll(queue.Queue);
+    }
+    if (m_AwaitedLevels.isEmpty() || ++m_LevelTicks >= kLevelWaitSeconds) {
+        m_AwaitedLevels.clear();
+        m_LevelTimer->stop();
+    }
 }
 
 void TfrmPrinterChooser::SelectQueue(const QString &queue)

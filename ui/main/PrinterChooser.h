@@ -14,6 +14,7 @@
 #include <QVector>
 
 class QLabel;
+class QTimer;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -30,6 +31,15 @@ public:
 
     // Fills the list from the spooler and the attached printers again.
     void RefreshList();
+    // What Refresh does: asks the queues whose ink levels are missing or
+    // older than the list for fresh ones (a ReportLevels command job), fills
+    // the list again, and again each second until their levels came (at
+    // most kLevelWaitSeconds).
+    void RefreshWithLevels();
+    // The queues Refresh asked for levels and whose answer is still awaited.
+    QStringList AwaitedLevels() const { return m_AwaitedLevels; }
+
+    static constexpr int kLevelWaitSeconds = 30;
 
     // Columns of lstQueues.
     enum { colPrinter, colModel, colState, colInk };
@@ -55,6 +65,14 @@ private:
     void btnOpenClick();
     void btnAddClick();
 
+    void LevelTimerTick();
+
     QString m_strChosenQueue;
     QVector<TAttachedChoice> m_Attached;
+    QVector<TPrinterChoice> m_Queues;
+    qint64 m_ListTime = 0;         // when the list was filled (seconds since 1970)
+    QStringList m_AwaitedLevels;
+    qint64 m_LevelsAskedAt = 0;
+    int m_LevelTicks = 0;
+    QTimer *m_LevelTimer = nullptr;
 };

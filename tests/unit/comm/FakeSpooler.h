@@ -38,6 +38,11 @@ public:
         m_jobs.append(printerName + "|" + documentName + "|" + QString::fromLatin1(data.toHex()));
         return m_acceptJobs;
     }
+    bool SendCommandJob(const QString &printerName, const QStringList &commands) override
+    {
+        m_commandJobs.append(printerName + "|" + commands.join(','));
+        return m_printers.contains(printerName);
+    }
     QString DriverDirectory() override { return m_driverDirectory; }
     QVector<TQueueInfo> ListPrinters() override
     {
@@ -66,6 +71,7 @@ public:
     QStringList m_jobs;
     bool m_acceptJobs = true;
     QString m_driverDirectory = "/opt/drivers";
+    QStringList m_commandJobs;                 // "queue|command,command"
     QMap<QString, TQueueInfo> m_queueStates;   // state, reasons, markers by printer name
     QMap<QString, QString> m_drivers;          // make and model -> driver name
     TSpoolerResult m_addAnswer{TSpoolerAnswer::Done, QString()};

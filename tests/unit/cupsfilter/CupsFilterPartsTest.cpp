@@ -105,7 +105,7 @@ TEST_P(SchemePpd, MakeModelDeviceIdCommandsAndFilters)
     for (int32_t i = 0; i < scheme.GetItemLength(PageCode::Maintenance); ++i) {
         TSettingItem item;
         scheme.GetItem(PageCode::Maintenance, i, item);
-        icons.append(item.Icon);
+        icons.append({item.Icon, item.Name});
     }
     const TPpdModel model = PpdText::ModelOf(scheme.GlobalInfos(), icons);
     const QByteArray ppd = PpdText::Make(model);
@@ -124,7 +124,7 @@ TEST_P(SchemePpd, MakeModelDeviceIdCommandsAndFilters)
 INSTANTIATE_TEST_SUITE_P(Models, SchemePpd,
                          ::testing::Values(TPpdCase{"IJ-700", "Clean PrintSelfTestPage ReportLevels"},
                                            TPpdCase{"IJ-520", "Clean ReportLevels"},
-                                           TPpdCase{"RV-218", "ReportLevels"}),
+                                           TPpdCase{"RV-218", ""}),
                          [](const auto &info) {
                              std::string name = info.param.model;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
