@@ -13,6 +13,8 @@
 #include "tests/unit/comm/ScriptedVusbDevice.h"
 
 #include <QDateTime>
+#include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -266,6 +268,41 @@ TEST_F(PrinterChooser, ARawQueueOfASupportedPrinterIsUsableAndNamesThePpd)
     EXPECT_TRUE(chooser.lstQueues->topLevelItem(1)->text(1).contains("no settings file"));
     // The attached printer has its (raw) queue: no row of its own.
     EXPECT_EQ(chooser.lstQueues->topLevelItemCount(), 2);
+}
+
+// At its default size the chooser shows the whole queue name, state and
+// ink levels in every language; only the make and model may be elided.
+TEST_F(PrinterChooser, InkAndStateFitAtTheDefaultSizeInEveryLanguage)
+{
+    QFile resource(QStringLiteral(":/RESSTRING"));
+    ASSERT_TRUE(resource.open(QIODevice::ReadOnly));
+    const QByteArray table = resource.readAll();
+    AddQueue(m_Spooler, "Front-counter-invoices", "Quillory IJ-700 with a rather long driver description");
+    TQueueInfo &queue = m_Spooler.m_queueStates[QStringLiteral("Front-counter-invoices")];
+    queue.State = TQueueState::Idle;
+    queue.StateReasons = QStringList{"marker-supply-low-warning", "offline-report"};
+    queue.Markers = {{"Black", "#000000", 100}, {"Red", "#FF0000", 5}};
+    const TGlobalString saved = g_GlobalString;
+    for (TProgramLanguage language : {plCN, plCHT, plEN, plJP}) {
+        SCOPED_TRACE(int(language));
+        g_GlobalString = BuildGlobalStrings(language, table);
+        TfrmPrinterChooser chooser;
+        chooser.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+        const QTreeWidgetItem *row = chooser.lstQueues->topLevelItem(0);
+        ASSERT_TRUE(row);
+        const QFontMetrics metrics(chooser.lstQueues->font());
+        for (int column : {TfrmPrinterChooser::colPrinter, TfrmPrinterChooser::colState, TfrmPrinterChooser::colInk}) {
+            const QRect cell = chooser.lstQueues->visualItemRect(row);
+            const int width = chooser.lstQueues->header()->sectionSize(column);
+            EXPECT_GE(width, metrics.horizontalAdvance(row->text(column))) << qPrintable(row->text(column));
+            // The column lies within the visible part of the list.
+            EXPECT_LE(chooser.lstQueues->header()->sectionViewportPosition(column) + width,
+                      chooser.lstQueues->viewport()->width())
+                << qPrintable(row->text(column)) << " " << cell.width();
+        }
+    }
+    g_GlobalString = saved;
 }
 
 TEST_F(PrinterChooser, AttachedPrintersWithoutAQueueFollowTheQueues)

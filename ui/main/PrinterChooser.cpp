@@ -61,9 +61,14 @@ void TfrmPrinterChooser::CreateControls()
     lstQueues->setRootIsDecorated(false);
     lstQueues->setUniformRowHeights(true);
     lstQueues->setSelectionMode(QAbstractItemView::SingleSelection);
-    for (int column : {colPrinter, colModel, colState})
+    // Queue, state and ink keep their whole text; the make and model, the
+    // longest and least needed text (its tooltip has it whole), takes the
+    // room that is left and is elided when there is too little.
+    for (int column : {colPrinter, colState, colInk})
         lstQueues->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    lstQueues->header()->setStretchLastSection(true);
+    lstQueues->header()->setSectionResizeMode(colModel, QHeaderView::Stretch);
+    lstQueues->header()->setStretchLastSection(false);
+    lstQueues->setTextElideMode(Qt::ElideMiddle);
 
     lblEmpty = new QLabel(ProgramText(TProgramText::ChooserNoQueues), this);
     lblEmpty->setObjectName(QStringLiteral("lblEmpty"));
@@ -123,13 +128,14 @@ void TfrmPrinterChooser::AddQueueRow(const TPrinterChoice &choice)
     item->setData(colPrinter, kQueueRole, choice.Queue);
     item->setData(colPrinter, kAttachedRole, -1);
     item->setToolTip(colPrinter, choice.PortName);
+    item->setToolTip(colModel, choice.MakeAndModel);
     if (!choice.PpdToUse.isEmpty()) {
         // A raw or generic queue of a supported printer: usable, and the
         // PPD its command jobs need is named.
         item->setText(colModel, QStringLiteral("Quillory %1 (%2)")
                                     .arg(choice.PrinterModel,
                                          ProgramText(TProgramText::ChooserUsePpd).arg(choice.PpdToUse)));
-        item->setToolTip(colModel, choice.MakeAndModel);
+        item->setToolTip(colModel, item->text(colModel) + QLatin1Char('\n') + choice.MakeAndModel);
     } else if (!choice.HasScheme) {
         // Still selectable: the printer may carry its own menu.
         Grey(item, palette());
@@ -137,6 +143,7 @@ void TfrmPrinterChooser::AddQueueRow(const TPrinterChoice &choice)
         item->setText(colModel, choice.MakeAndModel.isEmpty()
                                     ? noScheme
                                     : QStringLiteral("%1 (%2)").arg(choice.MakeAndModel, noScheme));
+        item->setToolTip(colModel, item->text(colModel));
     }
 }
 
