@@ -6,6 +6,10 @@
 
 #include <QRegularExpression>
 
+namespace {
+QueueSetup::TPrivilegedAdd g_PrivilegedAdd;
+} // namespace
+
 namespace QueueSetup {
 namespace {
 
@@ -53,6 +57,11 @@ QString NewQueueName(const TAttachedChoice &printer, const QStringList &taken)
     return name;
 }
 
+void SetPrivilegedAdd(TPrivilegedAdd add)
+{
+    g_PrivilegedAdd = std::move(add);
+}
+
 TQueueSetupResult AddQueue(const TAttachedChoice &printer)
 {
     TQueueSetupResult result;
@@ -67,8 +76,13 @@ TQueueSetupResult AddQueue(const TAttachedChoice &printer)
         return result;
     }
     result.Queue = NewQueueName(printer, QueueNames());
-    const TSpoolerResult answer =
-        Spooler().AddQueue({result.Queue, printer.Printer.PortName, driver, model});
+    const TNewQueue queue{result.Queue, printer.Printer.PortName, driver, model};
+    TSpoolerResult answer = Spooler().AddQueue(queue);
+    if (answer.Answer == TSpoolerAnswer::NotAllowed && g_PrivilegedAdd) {
+        const TSpoolerResult privileged = g_PrivilegedAdd(queue);
+        if (privileged.Answer != TSpoolerAnswer::NotSupported)
+            answer = privileged;
+    }
     if (answer.Answer != TSpoolerAnswer::Done) {
         result.Message = RefusalText(answer, model);
         return result;

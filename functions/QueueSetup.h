@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct TQueueSetupResult
 {
     bool Done = false;
@@ -27,5 +29,12 @@ namespace QueueSetup {
 QString NewQueueName(const TAttachedChoice &printer, const QStringList &taken);
 
 TQueueSetupResult AddQueue(const TAttachedChoice &printer);
+
+// How a queue is added for a user whom CUPS does not let administer it,
+// when the desktop offers a way (an administrator's password through
+// polkit); none by default. The refusal stays the answer when there is
+// none or it answers NotSupported (the desktop offers no such way).
+using TPrivilegedAdd = std::function<TSpoolerResult(const TNewQueue &queue)>;
+void SetPrivilegedAdd(TPrivilegedAdd add);
 
 } // namespace QueueSetup

@@ -52,6 +52,8 @@ protected:
         m_Spooler.m_driverDirectory = testsupport::sourcePath("resources/drivers");
         // Attached printers are looked for in a folder of the test's own.
         qputenv("PRINTER_SETTINGS_VUSB_DIR", m_Devices.path().toLocal8Bit());
+        // A refused "Add printer" must not reach a real cups-pk-helper.
+        qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=/nonexistent/system_bus_socket");
     }
     void TearDown() override
     {

@@ -7,6 +7,7 @@
 #include "platform/MessageBox.h"
 #include "ui/main/DesktopLook.h"
 #include "ui/main/ExchangeGuard.h"
+#include "ui/main/PolkitQueueAdd.h"
 #include "ui/main/ScreenFit.h"
 
 #include <QApplication>
@@ -43,6 +44,9 @@ TfrmPrinterChooser::TfrmPrinterChooser(QWidget *parent) : QDialog(parent)
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.printersettings.PrinterSettings")));
     CreateControls();
     RefreshList();
+    // A user whom CUPS refuses is asked for an administrator's password
+    // through polkit, where the desktop has cups-pk-helper.
+    PolkitQueueAdd::Install();
 }
 
 void TfrmPrinterChooser::CreateControls()
