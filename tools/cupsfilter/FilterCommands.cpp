@@ -46,6 +46,27 @@ public:
     void End() override {}
 };
 
+// The printer's status byte as the cleaning wait reads it, and whether it
+// could be read at all. CUPS's usb backend holds the printer's interface
+// for the whole job and offers no way to its status byte (its side-channel
+// answers "on line" to every state request), so behind it no read
+// succeeds.
+class TStatusWitness : public IPortStatusReader
+{
+public:
+    bool ReadStatus(const QString &portName, unsigned char &byStatus) override
+    {
+        const bool read = m_Reader.ReadStatus(portName, byStatus);
+        m_bAnyRead = m_bAnyRead || read;
+        return read;
+    }
+    bool AnyRead() const { return m_bAnyRead; }
+
+private:
+    TUSBStatusReader m_Reader;
+    bool m_bAnyRead = false;
+};
+
 QString Plain(QString text)
 {
     return text.replace(QLatin1Char('\n'), QLatin1Char(' '));
@@ -179,7 +200,7 @@ TCommandOutcome TFilterCommands::Maintenance(const QString &icon, const QString 
         error = TPrinterLock::RefusalText(holder);
         return TCommandOutcome::Unavailable;
     }
-    TUSBStatusReader status;
+    TStatusWitness status;
     TJobUser user;
     TMaintenanceContext context;
     context.PrinterName = m_Queue;
@@ -189,9 +210,20 @@ TCommandOutcome TFilterCommands::Maintenance(const QString &icon, const QString 
     if (WorkFolder::Prepare(context.JobFolder))
         NozzleCheck::WriteJobFiles(context.JobFolder);
     TMaintenanceActions actions(context);
+    const qint64 writtenBefore = BytesWrittenToPrinter();
     const TActionResult result = actions.RunItemAction(item);
     if (result.eStatus == TActionStatus::Done)
         return TCommandOutcome::Done;
+    const bool waited = icon == QLatin1String("Ink_Clean");
+    if (waited && result.eStatus == TActionStatus::Failed && BytesWrittenToPrinter() > writtenBefore
+        && !status.AnyRead()) {
+        // Sent, but its end cannot be seen: never a false "finished".
+        error = QStringLiteral("The %1 was sent to the %2, but its end cannot be seen: the printer's status "
+                               "cannot be read while CUPS's usb backend holds it. The printer finishes on its "
+                               "own; nothing was recorded.")
+                    .arg(what, ModelName());
+        return TCommandOutcome::Failed;
+    }
     error = QStringLiteral("The %1 did not finish the %2.").arg(ModelName(), what);
     return TCommandOutcome::Failed;
 }

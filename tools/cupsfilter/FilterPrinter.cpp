@@ -66,6 +66,15 @@ QString TFilterSpooler::DriverDirectory()
     return configured.isEmpty() ? InstallPaths::DataDir() + QStringLiteral("/drivers") : configured;
 }
 
+namespace {
+qint64 g_BytesWritten = 0;
+} // namespace
+
+qint64 BytesWrittenToPrinter()
+{
+    return g_BytesWritten;
+}
+
 bool WriteToPrinter(const QByteArray &data)
 {
     const char *p = data.constData();
@@ -78,6 +87,7 @@ bool WriteToPrinter(const QByteArray &data)
             return false;
         p += n;
         left -= n;
+        g_BytesWritten += n;
     }
     return true;
 }

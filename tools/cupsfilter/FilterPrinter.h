@@ -45,6 +45,9 @@ public:
 
 // Writes bytes to standard output and flushes them; false when it failed.
 bool WriteToPrinter(const QByteArray &data);
+// Bytes written to standard output so far (to the backend, so to the
+// printer).
+qint64 BytesWrittenToPrinter();
 
 namespace SideChannel {
 
