@@ -137,8 +137,9 @@ bool Usable(const libusb_interface_descriptor &alt, TInterface &found)
     return found.endpointOut && (found.protocol == kUnidirectional || found.endpointIn);
 }
 
-// The first usable bidirectional setting, else the first usable one-way one.
-bool FindPrinterInterface(libusb_device *device, TInterface &chosen)
+// The first usable bidirectional setting, else the first usable one-way
+// one; with `onlyNumber` 0 or more, of that interface only.
+bool FindPrinterInterface(libusb_device *device, TInterface &chosen, int onlyNumber = -1)
 {
     libusb_device_descriptor dd {};
     if (libusb_get_device_descriptor(device, &dd) != 0)
@@ -153,7 +154,7 @@ bool FindPrinterInterface(libusb_device *device, TInterface &chosen)
             for (int a = 0; a < itf.num_altsetting; ++a) {
                 TInterface candidate;
                 candidate.configIndex = c;
-                if (!Usable(itf.altsetting[a], candidate))
+                if (!Usable(itf.altsetting[a], candidate) || (onlyNumber >= 0 && candidate.number != onlyNumber))
                     continue;
                 if (!found || (chosen.protocol != kBidirectional && candidate.protocol == kBidirectional))
                     chosen = candidate;
@@ -191,7 +192,9 @@ std::string StringOf(libusb_device_handle *handle, uint8_t index)
 {
     unsigned char text[256] = {};
     const int n = index ? libusb_get_string_descriptor_ascii(handle, index, text, sizeof text - 1) : 0;
-    return n > 0 ? std::string(reinterpret_cast<char *>(text), size_t(n)) : std::string();
+    // A string padded with NULs ends at the first, as CUPS and sysfs end it.
+    return n > 0 ? std::string(reinterpret_cast<char *>(text), strnlen(reinterpret_cast<char *>(text), size_t(n)))
+                 : std::string();
 }
 
 TUsbStrings UsbStrings(libusb_device *device, libusb_device_handle *handle)
@@ -349,6 +352,28 @@ std::vector<TDevice> ListPrinters()
     return printers;
 }
 
+bool ReadDeviceIdAt(int bus, int address, int interfaceNumber, std::string &deviceId)
+{
+    libusb_context *context = g_context.Get();
+    libusb_device **list = nullptr;
+    const ssize_t count = context ? libusb_get_device_list(context, &list) : -1;
+    bool answered = false;
+    for (ssize_t i = 0; i < count && !answered; ++i) {
+        if (libusb_get_bus_number(list[i]) != bus || libusb_get_device_address(list[i]) != address)
+            continue;
+        TInterface printer;
+        libusb_device_handle *handle = nullptr;
+        if (FindPrinterInterface(list[i], printer, interfaceNumber) && libusb_open(list[i], &handle) == 0) {
+            answered = ReadDeviceId(handle, printer, deviceId);
+            libusb_close(handle);
+        }
+        break;
+    }
+    if (count >= 0)
+        libusb_free_device_list(list, 1);
+    return answered;
+}
+
 bool IsDevicePath(const std::string &path)
 {
     int bus = 0;
@@ -483,8 +508,10 @@ bool QueryStatus(const std::string &path, unsigned char &status)
     const int n = libusb_control_transfer(session->handle, kClassInterfaceIn, kGetPortStatus, 0,
                                           uint16_t(session->printer.number), &value, 1, kControlTimeoutMs);
     Close(fd);
-    if (n != 1)
+    if (n != 1) {
+        errno = n < 0 ? ErrnoOf(n) : EIO;
         return false;
+    }
     status = value;
     return true;
 }
