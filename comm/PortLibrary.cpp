@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace PortLibrary {
@@ -107,6 +108,7 @@ const TFunctions *Functions()
 // the same exchange.
 void NoteFailure(int error)
 {
+    PS_TRACE("port library: %s", std::strerror(error));
     const TPortFault fault = FaultOfErrno(error);
     if (fault != TPortFault::None)
         g_fault.store(fault);

@@ -316,6 +316,24 @@ TSession *SessionOf(int fd)
     return it->second.get();
 }
 
+// errno of a failed bulk transfer. At an unplug the host controller ends
+// the transfer with an I/O error before the device is known to be gone:
+// the device node is given a moment to go away, and then the failure is
+// told as ENODEV.
+int TransferErrno(TSession &session, int libusbError)
+{
+    if (libusbError != LIBUSB_ERROR_IO && libusbError != LIBUSB_ERROR_OTHER)
+        return ErrnoOf(libusbError);
+    const std::string node = DevicePath(libusb_get_device(session.handle));
+    const int64_t deadline = NowMs() + 500;
+    while (NowMs() < deadline) {
+        if (access(node.c_str(), F_OK) != 0)
+            return ENODEV;
+        usleep(20000);
+    }
+    return EIO;
+}
+
 int TimeoutOf(int timeoutMs)
 {
     return std::max(timeoutMs, 1);   // 0 would mean "wait for ever" to libusb
@@ -432,7 +450,7 @@ int Write(int fd, const unsigned char *data, int length, int timeoutMs)
         done += more;
     }
     if (r != 0)
-        errno = ErrnoOf(r);
+        errno = TransferErrno(*session, r);
     return done > 0 ? done : -2;
 }
 
@@ -473,7 +491,7 @@ int Read(int fd, unsigned char *buffer, int capacity, int timeoutMs)
                 continue;
         }
         if (r != 0 || NowMs() >= deadline) {
-            errno = r == 0 ? ETIMEDOUT : ErrnoOf(r);
+            errno = r == 0 ? ETIMEDOUT : TransferErrno(*session, r);
             return 0;
         }
     }

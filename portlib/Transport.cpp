@@ -162,10 +162,12 @@ std::string DriverOf(const std::string &interfaceDir)
 
 // An unplugged printer's interface leaves sysfs a moment after usblp let
 // go of it; one that CUPS's backend took is bound to usbfs a moment after.
-// Either is waited for a short while.
+// Either is waited for a short while. EIO counts too: the bulk-IN transfer
+// that the host controller ends at an unplug (or usblp at a detach) fails
+// before usblp learns of it, and the read reports that failure.
 int UsblpFailureCause(const std::string &interfaceDir, int error)
 {
-    if ((error != ENODEV && error != ENOENT) || interfaceDir.empty())
+    if ((error != ENODEV && error != ENOENT && error != EIO) || interfaceDir.empty())
         return error;
     const int64_t deadline = NowMs() + 500;
     for (;;) {

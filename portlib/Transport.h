@@ -39,7 +39,7 @@ int OpenDevice(const std::string &path);
 // printer from usblp (CUPS printing: usblp's node is gone, the USB device
 // is still there).
 int OpenListedDevice(const TDevice &device);
-// errno of a usblp failure (ENODEV/ENOENT) told as EBUSY when the printer
+// errno of a usblp failure (ENODEV/ENOENT/EIO) told as EBUSY when the printer
 // is still attached but another program took it from usblp, as ENODEV when
 // it is gone; other errors and unknown interfaces as they are.
 int UsblpFailureCause(const std::string &interfaceDir, int error);
