@@ -16,7 +16,7 @@ struct TTexts
     const char *Japanese;
 };
 
-const std::array<TTexts, 42> kTexts{{
+const std::array<TTexts, 44> kTexts{{
     {TProgramText::LockCaption, "Screen and paper locks", "屏幕与纸仓锁", "螢幕與紙倉鎖",
      "画面と用紙トレイのロック"},
     {TProgramText::ScreenUnlock, "Unlock the screen", "屏幕锁解锁", "螢幕鎖解鎖", "画面ロックの解除"},
@@ -103,6 +103,12 @@ const std::array<TTexts, 42> kTexts{{
      "CUPS 回覆已為 %2 新增佇列 %1，但清單中沒有該佇列。請檢查系統的印表機設定。",
      "CUPS は %2 のキュー %1 を追加したと応答しましたが、一覧にありません。"
      "システムのプリンター設定を確認してください。"},
+    {TProgramText::PortBusy, "the printer is in use by a print job (CUPS); try again when it has printed",
+     "打印机正被打印作业（CUPS）占用；请在打印完成后重试",
+     "印表機正被列印工作（CUPS）佔用；請在列印完成後重試",
+     "プリンターは印刷ジョブ（CUPS）で使用中です。印刷が終わってからやり直してください"},
+    {TProgramText::PortGone, "the printer was unplugged or switched off", "打印机已被拔出或关闭电源",
+     "印表機已被拔除或關閉電源", "プリンターが取り外されたか、電源が切られました"},
 }};
 
 } // namespace

@@ -55,6 +55,9 @@ enum class TProgramText {
     AddUnreachable,       // %1: make and model, %2: CUPS's words
     AddNoDriver,          // %1: make and model
     AddNotListed,         // %1: queue, %2: make and model
+    // Why a USB printer could not be reached.
+    PortBusy,             // another program (CUPS printing) has it
+    PortGone,             // it went away during the exchange
 };
 
 QString ProgramText(TProgramText text);

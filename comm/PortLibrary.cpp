@@ -10,7 +10,9 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 
 namespace PortLibrary {
@@ -32,6 +34,7 @@ struct TFunctions
 };
 
 QMutex g_mutex;
+std::atomic<TPortFault> g_fault{TPortFault::None};
 bool g_tried = false;
 void *g_handle = nullptr;
 TFunctions g_functions;
@@ -100,6 +103,17 @@ const TFunctions *Functions()
     return g_handle ? &g_functions : nullptr;
 }
 
+// A failure is kept with its cause; a failure without a known cause (a
+// time-out, an error of the transfer) does not hide one seen earlier in
+// the same exchange.
+void NoteFailure(int error)
+{
+    PS_TRACE("port library: %s", std::strerror(error));
+    const TPortFault fault = FaultOfErrno(error);
+    if (fault != TPortFault::None)
+        g_fault.store(fault);
+}
+
 QString FromBuffer(const char *buffer)
 {
     return QString::fromLocal8Bit(buffer);
@@ -147,16 +161,52 @@ void GetUSBHWID(int index, QString &portName, QString &deviceId)
     deviceId = FromBuffer(id);
 }
 
+TPortFault FaultOfErrno(int error)
+{
+    switch (error) {
+    case EBUSY:
+        return TPortFault::Busy;
+    case ENODEV:
+    case ENOENT:
+    case ENXIO:
+    case ESHUTDOWN:
+        return TPortFault::Gone;
+    case EACCES:
+    case EPERM:
+        return TPortFault::Denied;
+    default:
+        return TPortFault::None;
+    }
+}
+
+TPortFault LastFault()
+{
+    return g_fault.load();
+}
+
 int OpenPrinterUSBPort(int number)
 {
+    g_fault.store(TPortFault::None);
     const TFunctions *f = Functions();
-    return f ? f->open(number) : -1;
+    if (!f)
+        return -1;
+    errno = 0;
+    const int handle = f->open(number);
+    if (handle == -1)
+        NoteFailure(errno);
+    return handle;
 }
 
 int WritePort(int handle, const unsigned char *data, int length, int timeoutMs)
 {
     const TFunctions *f = Functions();
-    return f ? f->write(handle, data, length, timeoutMs) : -2;
+    if (!f)
+        return -2;
+    errno = 0;
+    const int written = f->write(handle, data, length, timeoutMs);
+    if (written != length)
+        NoteFailure(errno);
+    return written;
 }
 
 int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs, int &lastError)
@@ -170,6 +220,8 @@ int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs, int
     const int count = f->read(handle, buffer, capacity, timeoutMs);
     const int error = errno;
     lastError = error == ETIMEDOUT ? kErrorTimeout : error;
+    if (error != 0)
+        NoteFailure(error);
     return count;
 }
 
@@ -179,9 +231,13 @@ bool GetUSBPortStatus(const QString &devicePath, unsigned char &status, bool &of
     offered = f && f->portStatus;
     if (!offered)
         return false;
+    g_fault.store(TPortFault::None);
     unsigned char value = 0;
-    if (!f->portStatus(QFile::encodeName(devicePath).constData(), &value))
+    errno = 0;
+    if (!f->portStatus(QFile::encodeName(devicePath).constData(), &value)) {
+        NoteFailure(errno);
         return false;
+    }
     status = value;
     return true;
 }
@@ -200,6 +256,7 @@ void ResetForTests()
     g_handle = nullptr;
     g_functions = TFunctions();
     g_tried = false;
+    g_fault.store(TPortFault::None);
 }
 
 } // namespace PortLibrary

@@ -25,6 +25,20 @@ void CloseUSBPort(int handle);
 // `offered` is false when the library lacks the function.
 bool GetUSBPortStatus(const QString &devicePath, unsigned char &status, bool &offered);
 
+// Why the last open, write, read or status query of a USB printer failed,
+// as the port library's errno told it, so that the layers above can say
+// "busy" or "unplugged" rather than "did not answer". Process-wide: an
+// open or a status query starts afresh; the faults of the exchange that
+// follows stay until the next one.
+enum class TPortFault {
+    None,
+    Busy,       // another program has the printer (CUPS printing: usblp node open, interface claimed)
+    Gone,       // the printer went away (unplugged, switched off)
+    Denied,     // no permission to open the device node
+};
+TPortFault LastFault();
+TPortFault FaultOfErrno(int error);
+
 // Tests: forget the loaded library so the next call loads again.
 void ResetForTests();
 

@@ -52,16 +52,28 @@ bool PortExistsHere(const QString &token)
     return QFileInfo::exists(path) || !path.startsWith(QLatin1String("/dev/"));
 }
 
-// The serial number of a device ID: its SN or SERIALNUMBER field (the key
-// without regard to case, as CUPS's backends read it); empty when none.
-QString SerialOfDeviceId(const QString &deviceId)
+// The value of the field `key` (without regard to case, as CUPS's
+// backends read keys, the value trimmed); false when there is none.
+bool FieldValue(const QString &deviceId, QLatin1String key, QString &value)
 {
     for (const QString &field : deviceId.split(QLatin1Char(';'))) {
-        const QString key = field.section(QLatin1Char(':'), 0, 0).trimmed();
-        if (key.compare(QLatin1String("SN"), Qt::CaseInsensitive) == 0
-            || key.compare(QLatin1String("SERIALNUMBER"), Qt::CaseInsensitive) == 0)
-            return field.section(QLatin1Char(':'), 1).trimmed();
+        if (field.section(QLatin1Char(':'), 0, 0).trimmed().compare(key, Qt::CaseInsensitive) == 0
+            && field.contains(QLatin1Char(':'))) {
+            value = field.section(QLatin1Char(':'), 1).trimmed();
+            return true;
+        }
     }
+    return false;
+}
+
+// The serial number of a device ID: its SN or SERIALNUMBER field; empty
+// when none.
+QString SerialOfDeviceId(const QString &deviceId)
+{
+    QString serial;
+    if (FieldValue(deviceId, QLatin1String("SN"), serial)
+        || FieldValue(deviceId, QLatin1String("SERIALNUMBER"), serial))
+        return serial;
     return QString();
 }
 
@@ -105,6 +117,18 @@ bool GetDeviceIdValue(const QString &deviceId, const QString &key, QString &valu
     return true;
 }
 
+bool GetDeviceIdModel(const QString &deviceId, QString &value)
+{
+    return GetDeviceIdValue(deviceId, QStringLiteral("MDL:"), value)
+           || FieldValue(deviceId, QLatin1String("MODEL"), value);
+}
+
+bool GetDeviceIdMaker(const QString &deviceId, QString &value)
+{
+    return GetDeviceIdValue(deviceId, QStringLiteral("MFG:"), value)
+           || FieldValue(deviceId, QLatin1String("MANUFACTURER"), value);
+}
+
 QList<TAttachedPrinter> ListAttachedPrinters()
 {
     QList<TAttachedPrinter> printers;
@@ -112,9 +136,9 @@ QList<TAttachedPrinter> ListAttachedPrinters()
     for (int i = 0; i < count; ++i) {
         const TUsbPrinterEntry entry = UsbPrinterEntry(i);
         TAttachedPrinter printer;
-        if (!GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), printer.Model))
+        if (!GetDeviceIdModel(entry.DeviceId, printer.Model))
             continue;
-        GetDeviceIdValue(entry.DeviceId, QStringLiteral("MFG:"), printer.Maker);
+        GetDeviceIdMaker(entry.DeviceId, printer.Maker);
         printer.Serial = SerialOfDeviceId(entry.DeviceId);
         printer.PortName = entry.PortName;
         printer.DevicePath = entry.DevicePath;
@@ -144,7 +168,7 @@ int FindUSBPrinterIndexByPort(const QString &portName)
     for (int i = 0; i < count; ++i) {
         const TUsbPrinterEntry entry = UsbPrinterEntry(i);
         QString model;
-        if (!GetDeviceIdValue(entry.DeviceId, QStringLiteral("MDL:"), model))
+        if (!GetDeviceIdModel(entry.DeviceId, model))
             continue;
         if (entry.PortName == portName)
             exact.append(i);

@@ -45,6 +45,12 @@ int ListUSBPrinters(QStringList &display, QStringList &devicePaths, const QStrin
 // (empty when there is none). False when the key does not occur.
 bool GetDeviceIdValue(const QString &deviceId, const QString &key, QString &value);
 
+// The model and the maker of a device ID: MDL and MFG as GetDeviceIdValue
+// reads them, else the long keys MODEL and MANUFACTURER that some printers
+// send instead (CUPS reads both). False when neither key occurs.
+bool GetDeviceIdModel(const QString &deviceId, QString &value);
+bool GetDeviceIdMaker(const QString &deviceId, QString &value);
+
 // Index, in the port library's order, of the attached USB printer on that
 // port (exact match; the last of several), or -1.
 int FindUSBPrinterIndexByPort(const QString &portName);

@@ -75,7 +75,7 @@ TPrinterIdentity Identify(const QString &queueName)
     id.PortName = info.PortName;
     id.DriverName = info.DriverName;
     if (DeviceIdOfPort(id.PortName, id.DeviceId))
-        GetDeviceIdValue(id.DeviceId, QStringLiteral("MDL:"), id.DeviceModel);
+        GetDeviceIdModel(id.DeviceId, id.DeviceModel);
     id.DeviceModel = id.DeviceModel.trimmed();
     return id;
 }

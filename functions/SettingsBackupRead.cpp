@@ -3,6 +3,7 @@
 
 #include "functions/SettingsBackup.h"
 
+#include "comm/PortFault.h"
 #include "scheme/SchemeOptions2.h"
 
 namespace SettingsBackup {
@@ -12,7 +13,7 @@ bool ReadFromPrinter(TSchemeOptions2 &scheme, int usbPrinter, TSettingsBackup &b
 {
     for (const uint8_t page : BackupPages()) {
         if (scheme.GetItemLength(page) > 0 && !scheme.GetPrinterValues_ForPage(usbPrinter, page)) {
-            error = QStringLiteral("the printer did not answer the read of page %1").arg(page);
+            error = PortFaultTextOr(QStringLiteral("the printer did not answer the read of page %1").arg(page));
             return false;
         }
     }

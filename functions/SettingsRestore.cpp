@@ -3,6 +3,7 @@
 
 #include "base/SchemeTypes.h"
 #include "comm/Frames.h"
+#include "comm/PortFault.h"
 #include "comm/RawSend.h"
 #include "platform/Clock.h"
 #include "platform/Trace.h"
@@ -272,7 +273,8 @@ bool ReadAndPlan(TSchemeOptions2 &scheme, int usbPrinter, const TSettingsBackup 
 {
     for (const uint8_t page : PagesToRead(Plan(scheme, backup, skipUnknown))) {
         if (!scheme.GetPrinterValues_ForPage(usbPrinter, page)) {
-            error = QStringLiteral("the printer did not answer the read of page %1; nothing was sent").arg(page);
+            error = PortFaultTextOr(QStringLiteral("the printer did not answer the read of page %1").arg(page))
+                    + QStringLiteral("; nothing was sent");
             return false;
         }
     }
@@ -303,8 +305,9 @@ TRestoreEnd Write(TSchemeOptions2 &scheme, int usbPrinter, QVector<TRestoreEntry
                 Clock::Sleep(scheme.GlobalInfos().SleepBeforeRead);
             if (!sent || !scheme.GetPrinterValues_ForPage(usbPrinter, page)) {
                 MarkPage(entries, page, TRestoreStatus::Unknown,
-                         sent ? QStringLiteral("write not confirmed: the printer did not answer the read-back")
-                              : QStringLiteral("write not confirmed: the page's stream could not be sent"));
+                         QStringLiteral("write not confirmed: %1")
+                             .arg(PortFaultTextOr(sent ? QStringLiteral("the printer did not answer the read-back")
+                                                       : QStringLiteral("the page's stream could not be sent"))));
                 broken = true;
             } else if (!ConcludePage(scheme, entries, page)) {
                 broken = true;

@@ -6,6 +6,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,15 +19,38 @@ QString Attribute(const QString &folder, const char *name)
     return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()).trimmed() : QString();
 }
 
-bool Denied(const QString &node)
+bool Opens(const QString &node)
 {
-    return !node.isEmpty() && ::access(QFile::encodeName(node).constData(), R_OK | W_OK) != 0
-           && errno == EACCES;
+    return ::access(QFile::encodeName(node).constData(), R_OK | W_OK) == 0;
+}
+
+QString OwnerName(uid_t uid)
+{
+    const passwd *pw = ::getpwuid(uid);
+    return pw ? QString::fromLocal8Bit(pw->pw_name) : QString::number(uid);
+}
+
+QString GroupName(gid_t gid)
+{
+    const group *gr = ::getgrgid(gid);
+    return gr ? QString::fromLocal8Bit(gr->gr_name) : QString::number(gid);
+}
+
+// "NODE (owner O, group G, mode 0MMM)".
+QString Described(const QString &node, QString &group)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(node).constData(), &st) != 0)
+        return node;
+    group = GroupName(st.st_gid);
+    return QStringLiteral("%1 (owner %2, group %3, mode %4)")
+        .arg(node, OwnerName(st.st_uid), group)
+        .arg(QString::number(st.st_mode & 07777, 8).rightJustified(4, QLatin1Char('0')));
 }
 
 } // namespace
 
-QString DeniedUsbPrinterNode()
+QStringList DeniedUsbPrinterNodes()
 {
     const QString root = QStringLiteral("/sys/bus/usb/devices");
     const QStringList interfaces = QDir(root).entryList({QStringLiteral("*:*")}, QDir::Dirs | QDir::System);
@@ -33,25 +59,37 @@ QString DeniedUsbPrinterNode()
         if (Attribute(itf, "bInterfaceClass") != QLatin1String("07")
             || Attribute(itf, "bInterfaceSubClass") != QLatin1String("01"))
             continue;
-        for (const QString &lp : QDir(itf + QStringLiteral("/usbmisc")).entryList({QStringLiteral("lp*")}, QDir::Dirs)) {
-            if (Denied(QStringLiteral("/dev/usb/") + lp))
-                return QStringLiteral("/dev/usb/") + lp;
-        }
+        QStringList nodes;
+        for (const QString &lp : QDir(itf + QStringLiteral("/usbmisc")).entryList({QStringLiteral("lp*")}, QDir::Dirs))
+            nodes << QStringLiteral("/dev/usb/") + lp;
         const QString device = root + QLatin1Char('/') + name.left(name.indexOf(QLatin1Char(':')));
-        const QString node = QString::asprintf("/dev/bus/usb/%03d/%03d", Attribute(device, "busnum").toInt(),
-                                               Attribute(device, "devnum").toInt());
-        if (Denied(node))
-            return node;
+        nodes << QString::asprintf("/dev/bus/usb/%03d/%03d", Attribute(device, "busnum").toInt(),
+                                   Attribute(device, "devnum").toInt());
+        bool reachable = false;
+        for (const QString &node : nodes)
+            reachable = reachable || Opens(node) || errno != EACCES;
+        if (!reachable)
+            return nodes;
     }
-    return QString();
+    return QStringList();
 }
 
-QString UsbAccessAdvice(const QString &node)
+QString UsbAccessAdvice(const QStringList &nodes)
 {
-    return QStringLiteral("no permission to open the USB printer %1: join the lp group "
-                          "(sudo usermod -aG lp $USER, then log in again) or install the udev rule "
-                          "70-printer-settings.rules, which gives the user at the seat access")
-        .arg(node);
+    QStringList described;
+    bool lpGroup = false;
+    for (const QString &node : nodes) {
+        QString group;
+        described << Described(node, group);
+        lpGroup = lpGroup || (node.startsWith(QLatin1String("/dev/usb/lp")) && group == QLatin1String("lp"));
+    }
+    QString text = QStringLiteral("no permission to open the USB printer: %1. ").arg(described.join(QLatin1String(", ")));
+    if (lpGroup)
+        text += QStringLiteral("Join the lp group (sudo usermod -aG lp $USER, then log in again); ");
+    text += QStringLiteral("for the user at the seat, the udev rule 70-printer-settings.rules gives access "
+                           "to the USB device (uaccess): install it, or, if it is installed, log in at the "
+                           "seat (not over ssh) and plug the printer in again");
+    return text;
 }
 
 void WarnIfUsbAccessDenied()
@@ -59,6 +97,6 @@ void WarnIfUsbAccessDenied()
     static std::atomic<bool> told{false};
     if (told)
         return;
-    if (const QString node = DeniedUsbPrinterNode(); !node.isEmpty() && !told.exchange(true))
-        qWarning("%s", qUtf8Printable(UsbAccessAdvice(node)));
+    if (const QStringList nodes = DeniedUsbPrinterNodes(); !nodes.isEmpty() && !told.exchange(true))
+        qWarning("%s", qUtf8Printable(UsbAccessAdvice(nodes)));
 }

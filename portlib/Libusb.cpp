@@ -137,8 +137,9 @@ bool Usable(const libusb_interface_descriptor &alt, TInterface &found)
     return found.endpointOut && (found.protocol == kUnidirectional || found.endpointIn);
 }
 
-// The first usable bidirectional setting, else the first usable one-way one.
-bool FindPrinterInterface(libusb_device *device, TInterface &chosen)
+// The first usable bidirectional setting, else the first usable one-way
+// one; with `onlyNumber` 0 or more, of that interface only.
+bool FindPrinterInterface(libusb_device *device, TInterface &chosen, int onlyNumber = -1)
 {
     libusb_device_descriptor dd {};
     if (libusb_get_device_descriptor(device, &dd) != 0)
@@ -153,7 +154,7 @@ bool FindPrinterInterface(libusb_device *device, TInterface &chosen)
             for (int a = 0; a < itf.num_altsetting; ++a) {
                 TInterface candidate;
                 candidate.configIndex = c;
-                if (!Usable(itf.altsetting[a], candidate))
+                if (!Usable(itf.altsetting[a], candidate) || (onlyNumber >= 0 && candidate.number != onlyNumber))
                     continue;
                 if (!found || (chosen.protocol != kBidirectional && candidate.protocol == kBidirectional))
                     chosen = candidate;
@@ -191,7 +192,9 @@ std::string StringOf(libusb_device_handle *handle, uint8_t index)
 {
     unsigned char text[256] = {};
     const int n = index ? libusb_get_string_descriptor_ascii(handle, index, text, sizeof text - 1) : 0;
-    return n > 0 ? std::string(reinterpret_cast<char *>(text), size_t(n)) : std::string();
+    // A string padded with NULs ends at the first, as CUPS and sysfs end it.
+    return n > 0 ? std::string(reinterpret_cast<char *>(text), strnlen(reinterpret_cast<char *>(text), size_t(n)))
+                 : std::string();
 }
 
 TUsbStrings UsbStrings(libusb_device *device, libusb_device_handle *handle)
@@ -313,6 +316,24 @@ TSession *SessionOf(int fd)
     return it->second.get();
 }
 
+// errno of a failed bulk transfer. At an unplug the host controller ends
+// the transfer with an I/O error before the device is known to be gone:
+// the device node is given a moment to go away, and then the failure is
+// told as ENODEV.
+int TransferErrno(TSession &session, int libusbError)
+{
+    if (libusbError != LIBUSB_ERROR_IO && libusbError != LIBUSB_ERROR_OTHER)
+        return ErrnoOf(libusbError);
+    const std::string node = DevicePath(libusb_get_device(session.handle));
+    const int64_t deadline = NowMs() + 500;
+    while (NowMs() < deadline) {
+        if (access(node.c_str(), F_OK) != 0)
+            return ENODEV;
+        usleep(20000);
+    }
+    return EIO;
+}
+
 int TimeoutOf(int timeoutMs)
 {
     return std::max(timeoutMs, 1);   // 0 would mean "wait for ever" to libusb
@@ -347,6 +368,28 @@ std::vector<TDevice> ListPrinters()
         return a.bus != b.bus ? a.bus < b.bus : a.address < b.address;
     });
     return printers;
+}
+
+bool ReadDeviceIdAt(int bus, int address, int interfaceNumber, std::string &deviceId)
+{
+    libusb_context *context = g_context.Get();
+    libusb_device **list = nullptr;
+    const ssize_t count = context ? libusb_get_device_list(context, &list) : -1;
+    bool answered = false;
+    for (ssize_t i = 0; i < count && !answered; ++i) {
+        if (libusb_get_bus_number(list[i]) != bus || libusb_get_device_address(list[i]) != address)
+            continue;
+        TInterface printer;
+        libusb_device_handle *handle = nullptr;
+        if (FindPrinterInterface(list[i], printer, interfaceNumber) && libusb_open(list[i], &handle) == 0) {
+            answered = ReadDeviceId(handle, printer, deviceId);
+            libusb_close(handle);
+        }
+        break;
+    }
+    if (count >= 0)
+        libusb_free_device_list(list, 1);
+    return answered;
 }
 
 bool IsDevicePath(const std::string &path)
@@ -407,7 +450,7 @@ int Write(int fd, const unsigned char *data, int length, int timeoutMs)
         done += more;
     }
     if (r != 0)
-        errno = ErrnoOf(r);
+        errno = TransferErrno(*session, r);
     return done > 0 ? done : -2;
 }
 
@@ -448,7 +491,7 @@ int Read(int fd, unsigned char *buffer, int capacity, int timeoutMs)
                 continue;
         }
         if (r != 0 || NowMs() >= deadline) {
-            errno = r == 0 ? ETIMEDOUT : ErrnoOf(r);
+            errno = r == 0 ? ETIMEDOUT : TransferErrno(*session, r);
             return 0;
         }
     }
@@ -483,8 +526,10 @@ bool QueryStatus(const std::string &path, unsigned char &status)
     const int n = libusb_control_transfer(session->handle, kClassInterfaceIn, kGetPortStatus, 0,
                                           uint16_t(session->printer.number), &value, 1, kControlTimeoutMs);
     Close(fd);
-    if (n != 1)
+    if (n != 1) {
+        errno = n < 0 ? ErrnoOf(n) : EIO;
         return false;
+    }
     status = value;
     return true;
 }

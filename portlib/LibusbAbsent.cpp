@@ -12,6 +12,11 @@ std::vector<TDevice> ListPrinters()
     return {};
 }
 
+bool ReadDeviceIdAt(int, int, int, std::string &)
+{
+    return false;
+}
+
 bool IsDevicePath(const std::string &)
 {
     return false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -126,6 +128,91 @@ std::vector<TDevice> EnumerateDevices()
     std::stable_sort(devices.begin(), devices.end(), ByBusAndAddress);
     AppendVirtualDevices(devices);
     return devices;
+}
+
+std::string UsbfsPath(const TDevice &device)
+{
+    if (device.bus < 0 || device.address < 0)
+        return std::string();
+    char path[32];
+    std::snprintf(path, sizeof path, "/dev/bus/usb/%03d/%03d", device.bus, device.address);
+    return path;
+}
+
+namespace {
+
+bool IsUsblpNode(const std::string &path)
+{
+    return path.compare(0, 11, "/dev/usb/lp") == 0;
+}
+
+// The driver bound to a sysfs interface ("usblp", "usbfs"); empty for none.
+std::string DriverOf(const std::string &interfaceDir)
+{
+    char target[PATH_MAX];
+    const ssize_t n = readlink((interfaceDir + "/driver").c_str(), target, sizeof target - 1);
+    if (n <= 0)
+        return std::string();
+    target[n] = '\0';
+    const char *slash = std::strrchr(target, '/');
+    return slash ? slash + 1 : target;
+}
+
+} // namespace
+
+// An unplugged printer's interface leaves sysfs a moment after usblp let
+// go of it; one that CUPS's backend took is bound to usbfs a moment after.
+// Either is waited for a short while. EIO counts too: the bulk-IN transfer
+// that the host controller ends at an unplug (or usblp at a detach) fails
+// before usblp learns of it, and the read reports that failure.
+int UsblpFailureCause(const std::string &interfaceDir, int error)
+{
+    if ((error != ENODEV && error != ENOENT && error != EIO) || interfaceDir.empty())
+        return error;
+    const int64_t deadline = NowMs() + 500;
+    for (;;) {
+        if (access(interfaceDir.c_str(), F_OK) != 0)
+            return ENODEV;
+        const std::string driver = DriverOf(interfaceDir);
+        if (!driver.empty() && driver != "usblp")
+            return EBUSY;
+        if (NowMs() >= deadline)
+            return driver.empty() ? EBUSY : error;   // attached, but taken from usblp
+        usleep(20000);
+    }
+}
+
+int OpenListedDevice(const TDevice &device)
+{
+    const int fd = OpenDevice(device.path);
+    if (fd >= 0 || !IsUsblpNode(device.path))
+        return fd;
+    const int error = errno;
+    const std::string usbfs = UsbfsPath(device);
+    if (error == EACCES && !usbfs.empty() && access(usbfs.c_str(), R_OK | W_OK) == 0) {
+        const int viaLibusb = libusb::Open(usbfs);
+        if (viaLibusb >= 0 || errno == EBUSY)
+            return viaLibusb;
+        errno = EACCES;
+        return -1;
+    }
+    errno = UsblpFailureCause(device.interfaceDir, error);
+    return -1;
+}
+
+bool QueryListedDeviceStatus(const TDevice &device, unsigned char &status)
+{
+    errno = 0;
+    if (QueryDeviceStatus(device.path, status))
+        return true;
+    if (!IsUsblpNode(device.path))
+        return false;
+    const int error = errno;
+    const std::string usbfs = UsbfsPath(device);
+    if (error == EACCES && !usbfs.empty() && access(usbfs.c_str(), R_OK | W_OK) == 0)
+        return libusb::QueryStatus(usbfs, status);
+    errno = UsblpFailureCause(device.interfaceDir, error);
+    return false;
 }
 
 int OpenDevice(const std::string &path)

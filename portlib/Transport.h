@@ -20,13 +20,30 @@ struct TDevice
     int bus = -1;           // USB bus and address; -1 when not known
     int address = -1;
     bool driverHeld = false;   // libusb: a kernel driver holds the printer interface
+    std::string interfaceDir;  // usblp: the printer interface in sysfs; empty when not known
 };
+
+// The usbfs node of a USB printer at bus/address; empty when not known.
+std::string UsbfsPath(const TDevice &device);
 
 // The real USB printers (usblp and libusb, each printer once) by bus and
 // address, then the virtual devices by file name.
 std::vector<TDevice> EnumerateDevices();
 
 int OpenDevice(const std::string &path);
+// Opens a listed printer. A usblp node this user may not open (EACCES: the
+// node is root's or the lp group's) while the usbfs node of the same
+// printer is open to them (the udev rule's uaccess) is reached through
+// libusb, usblp detached for the exchange as with PRINTER_SETTINGS_USB=libusb.
+// errno EBUSY when another program has the printer, also when it took the
+// printer from usblp (CUPS printing: usblp's node is gone, the USB device
+// is still there).
+int OpenListedDevice(const TDevice &device);
+// errno of a usblp failure (ENODEV/ENOENT/EIO) told as EBUSY when the printer
+// is still attached but another program took it from usblp, as ENODEV when
+// it is gone; other errors and unknown interfaces as they are.
+int UsblpFailureCause(const std::string &interfaceDir, int error);
+bool QueryListedDeviceStatus(const TDevice &device, unsigned char &status);
 // Count written (possibly short), or -2 when nothing could be written.
 int WriteDevice(int fd, const unsigned char *data, int length, int timeoutMs);
 // Count read; errno 0 on success, ETIMEDOUT when nothing came in time.
@@ -55,6 +72,9 @@ namespace libusb {
 // devices we may open, by bus and address; empty without libusb.
 std::vector<TDevice> ListPrinters();
 bool IsDevicePath(const std::string &path);
+// The printer's device ID asked afresh (GET_DEVICE_ID, which needs no claim:
+// also while usblp holds the interface); false when it does not answer.
+bool ReadDeviceIdAt(int bus, int address, int interfaceNumber, std::string &deviceId);
 // Claims the printer interface (a kernel driver that holds it is detached
 // and given back at close). -1 with errno EBUSY when another program holds
 // it, ENODEV when it is gone, EACCES without the right to open it.

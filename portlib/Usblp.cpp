@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
 #include <linux/ioctl.h>
@@ -99,19 +102,73 @@ TUsbStrings UsbStrings(const std::string &node)
     return strings;
 }
 
+// A field KEY: of the device ID, the key without regard to case.
+bool HasKey(const std::string &deviceId, const char *key)
+{
+    const size_t length = std::strlen(key);
+    size_t start = 0;
+    while (start < deviceId.size()) {
+        const size_t first = deviceId.find_first_not_of(' ', start);
+        if (first != std::string::npos && deviceId.size() > first + length && deviceId[first + length] == ':'
+            && strncasecmp(deviceId.c_str() + first, key, length) == 0)
+            return true;
+        const size_t end = deviceId.find(';', start);
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return false;
+}
+
+bool NamesAModel(const std::string &deviceId)
+{
+    return (HasKey(deviceId, "MFG") || HasKey(deviceId, "MANUFACTURER"))
+           && (HasKey(deviceId, "MDL") || HasKey(deviceId, "MODEL"));
+}
+
+// The device ID asked of the printer now. usblp reads it once at probe
+// (sysfs shows that copy); a printer that was not ready then (switched on
+// while attached) may have sent an incomplete one. LPIOC_GET_DEVICE_ID
+// makes usblp ask again (and refreshes its copy); where the node cannot be
+// opened (another program has it, or this user may not), GET_DEVICE_ID
+// through usbfs, which needs no claim.
+bool FreshDeviceId(const std::string &path, const TDevice &device, int interfaceNumber, std::string &deviceId)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        unsigned char buf[kIdBufferSize] = {};
+        const bool answered = ioctl(fd, LPIOC_GET_DEVICE_ID(kIdBufferSize), buf) >= 0;
+        close(fd);
+        if (answered) {
+            deviceId = DeviceIdFromReply(buf, sizeof buf);
+            return true;
+        }
+    }
+    return device.bus >= 0 && device.address >= 0
+           && libusb::ReadDeviceIdAt(device.bus, device.address, interfaceNumber, deviceId);
+}
+
 // What sysfs tells of the printer behind lpN without opening the node: an
 // open submits a bulk-IN transfer that the close kills, and fails while
-// another program (CUPS printing) has the node.
-bool ProbeSysfs(const std::string &node, TDevice &device)
+// another program (CUPS printing) has the node. Only a device ID without
+// make or model is asked of the printer again.
+bool ProbeSysfs(const std::string &path, TDevice &device)
 {
+    const std::string node = NodeName(path);
     std::string id;
     if (!ReadAttribute(node, "ieee1284_id", id))
         return false;
     id.resize(std::min(id.size(), id.find('\0')));
     device.deviceId = id;
+    char interfaceDir[PATH_MAX];
+    if (realpath(("/sys/class/usbmisc/" + node + "/device").c_str(), interfaceDir))
+        device.interfaceDir = interfaceDir;
     device.bus = NumberAttribute(node, "../busnum", 10);
     device.address = NumberAttribute(node, "../devnum", 10);
     const int number = NumberAttribute(node, "bInterfaceNumber", 16);
+    std::string fresh;
+    if (!NamesAModel(id) && FreshDeviceId(path, device, std::max(number, 0), fresh) && NamesAModel(fresh))
+        device.deviceId = id = fresh;
     device.port = BuildDeviceUri("usb", id, UsbStrings(node), std::max(number, 0));
     return true;
 }
@@ -144,7 +201,7 @@ std::vector<std::string> ListDevices()
 bool Probe(const std::string &path, TDevice &device)
 {
     const std::string node = NodeName(path);
-    if (ProbeSysfs(node, device))
+    if (ProbeSysfs(path, device))
         return true;
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -14,6 +15,9 @@ namespace {
 std::mutex g_mutex;
 std::vector<zid::TDevice> g_devices;   // the order fixed by USBPrintRefresh
 bool g_refreshed = false;
+// The sysfs interface of each open usblp handle: a failure of the node is
+// told apart (unplugged, or taken by another program) by it.
+std::map<int, std::string> g_usblpInterfaces;
 
 bool DeviceAt(int index, zid::TDevice &device)
 {
@@ -26,6 +30,25 @@ bool DeviceAt(int index, zid::TDevice &device)
         return false;
     device = g_devices[size_t(index)];
     return true;
+}
+
+bool DeviceWithPath(const char *path, zid::TDevice &device)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (const zid::TDevice &d : g_devices) {
+        if (d.path == path) {
+            device = d;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string UsblpInterfaceOf(int handle)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const auto it = g_usblpInterfaces.find(handle);
+    return it == g_usblpInterfaces.end() ? std::string() : it->second;
 }
 
 // NUL-terminated copy, cut to the buffer; an empty text when nothing fits.
@@ -72,30 +95,52 @@ ZID_IR_EXPORT int GetUSBHWID(int index, char *port, int portSize, char *deviceId
 ZID_IR_EXPORT int OpenPrinterUSBPort(int number)
 {
     zid::TDevice device;
-    if (!DeviceAt(number - 1, device))
+    if (!DeviceAt(number - 1, device)) {
+        errno = ENOENT;   // no such printer (any more)
         return -1;
-    return zid::OpenDevice(device.path);
+    }
+    const int handle = zid::OpenListedDevice(device);
+    if (handle >= 0 && !device.interfaceDir.empty() && !zid::libusb::Owns(handle)) {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_usblpInterfaces[handle] = device.interfaceDir;
+    }
+    return handle;
 }
 
 ZID_IR_EXPORT int WritePort(int handle, const unsigned char *data, int length, int timeoutMs)
 {
-    return zid::WriteDevice(handle, data, length, timeoutMs);
+    const int written = zid::WriteDevice(handle, data, length, timeoutMs);
+    if (written != length)
+        errno = zid::UsblpFailureCause(UsblpInterfaceOf(handle), errno);
+    return written;
 }
 
 ZID_IR_EXPORT int ReadPort(int handle, unsigned char *buffer, int capacity, int timeoutMs)
 {
-    return zid::ReadDevice(handle, buffer, capacity, timeoutMs);
+    const int count = zid::ReadDevice(handle, buffer, capacity, timeoutMs);
+    if (count <= 0)
+        errno = zid::UsblpFailureCause(UsblpInterfaceOf(handle), errno);
+    return count;
 }
 
 ZID_IR_EXPORT int CloseUSBPort(int handle)
 {
+    {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        g_usblpInterfaces.erase(handle);
+    }
     return zid::CloseDevice(handle) ? 1 : 0;
 }
 
 ZID_IR_EXPORT int GetUSBPortStatus(const char *devicePath, unsigned char *status)
 {
     unsigned char value = 0;
-    if (!devicePath || !status || !zid::QueryDeviceStatus(devicePath, value))
+    if (!devicePath || !status)
+        return 0;
+    zid::TDevice device;
+    const bool ok = DeviceWithPath(devicePath, device) ? zid::QueryListedDeviceStatus(device, value)
+                                                       : zid::QueryDeviceStatus(devicePath, value);
+    if (!ok)
         return 0;
     *status = value;
     return 1;

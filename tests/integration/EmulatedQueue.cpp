@@ -133,6 +133,11 @@ bool TEmulatedQueues::PlugIntoUsbDouble(const QString &name, const QString &mode
     return true;
 }
 
+QString TEmulatedQueues::UsbHolderLockFile(const QString &name) const
+{
+    return DeviceFolder() + "/" + name + (m_Path == TUsbPath::Usblp ? ".sock.lock" : ".sock.claim");
+}
+
 void TEmulatedQueues::Stop(const QString &name)
 {
     QString output;

@@ -53,6 +53,11 @@ public:
     // running.
     bool Unplug(const QString &name);
 
+    // The file whose flock the USB double takes for "another program has
+    // the printer" (usblp: the node open; libusb: the interface claimed),
+    // as CUPS's backend has it while it prints. Real USB paths only.
+    QString UsbHolderLockFile(const QString &name) const;
+
     // Transfers the printer of that queue received (hex pairs).
     QStringList Received(const QString &name) const;
     int CountReceived(const QString &name, const QString &hexPairs) const;

@@ -12,7 +12,13 @@
 #include "scheme/SchemeOptions2.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -115,5 +121,115 @@ TEST_P(RealUsbPath, ValuesAndTheSilentExportReadThePage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, RealUsbPath, ::testing::Values(TUsbPath::Usblp, TUsbPath::Libusb), PathName);
+
+// Another process holds the printer as CUPS's backend does while it prints
+// (an flock on the double's lock file): usblp's node is open, or the
+// interface is claimed.
+class THeldByCups
+{
+public:
+    explicit THeldByCups(const QString &lockFile)
+    {
+        m_fd = ::open(lockFile.toLocal8Bit().constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+        m_held = m_fd >= 0 && ::flock(m_fd, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~THeldByCups()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool Held() const { return m_held; }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+};
+
+const QString kInUse = QStringLiteral("the printer is in use by a print job (CUPS)");
+const QString kUnplugged = QStringLiteral("the printer was unplugged or switched off");
+
+// What the user is told when the printer cannot be reached: in use by a
+// print job, or gone in the middle of the exchange, never a bare "did not
+// answer"; a status that cannot be read is a failure, in text and JSON.
+TEST_P(RealUsbPath, APrinterInUseByAPrintJobIsSaidToBeInUse)
+{
+    THeldByCups cups(m_Queues.UsbHolderLockFile(m_Queue));
+    ASSERT_TRUE(cups.Held());
+
+    TProgramRun run = Cli({"get", m_Queue, "4"});
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_TRUE(run.StandardError.contains(kInUse)) << qPrintable(run.StandardError);
+    EXPECT_FALSE(run.StandardError.contains("did not answer")) << qPrintable(run.StandardError);
+
+    run = Cli({"status", m_Queue});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_TRUE(run.StandardOutput.endsWith("status=none\n")) << qPrintable(run.StandardOutput);
+    EXPECT_TRUE(run.StandardError.contains(kInUse)) << qPrintable(run.StandardError);
+
+    run = Cli({"status", m_Queue, "--json"});
+    EXPECT_EQ(run.ExitCode, 1);
+    const QJsonObject status = QJsonDocument::fromJson(run.StandardOutput.toUtf8()).object();
+    EXPECT_TRUE(status.contains("status") && status.value("status").isNull()) << qPrintable(run.StandardOutput);
+    EXPECT_TRUE(run.StandardError.contains(kInUse)) << qPrintable(run.StandardError);
+    EXPECT_TRUE(m_Queues.Received(m_Queue).isEmpty());
+}
+
+class RealUsbPathDrop : public RealUsbPath
+{
+protected:
+    void SetUp() override
+    {
+        const QString why = TEmulatedQueues::Unavailable(GetParam());
+        if (!why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        qputenv("LC_ALL", "C");
+        InitializeGlobalStrings();
+        // The printer takes the first request and falls off the bus.
+        m_Queue = m_Queues.Start("realdrop", "RV-218", {"--fault", "drop"});
+        ASSERT_FALSE(m_Queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    }
+};
+
+TEST_P(RealUsbPathDrop, APrinterUnpluggedMidExchangeIsSaidToBeUnplugged)
+{
+    const TProgramRun run = Cli({"get", m_Queue, "4"});
+    EXPECT_NE(run.ExitCode, 0);
+    EXPECT_TRUE(run.StandardError.contains(kUnplugged)) << qPrintable(run.StandardError);
+    EXPECT_FALSE(run.StandardOutput.contains("value=")) << qPrintable(run.StandardOutput);
+}
+
+// A printer whose device ID has only the long keys MANUFACTURER and MODEL
+// (CUPS reads them as MFG and MDL): listed, and its queue reaches it.
+class RealUsbPathLongKeys : public RealUsbPath
+{
+protected:
+    void SetUp() override
+    {
+        const QString why = TEmulatedQueues::Unavailable(GetParam());
+        if (!why.isEmpty())
+            GTEST_SKIP() << qPrintable(why);
+        qputenv("LC_ALL", "C");
+        InitializeGlobalStrings();
+        m_Queue = m_Queues.Start("reallong", "RV-218",
+                                 {"--device-id", "MANUFACTURER:Quillory;MODEL:RV-218;COMMAND SET:ESC/P;CLS:PRINTER;"});
+        ASSERT_FALSE(m_Queue.isEmpty()) << qPrintable(m_Queues.LastError());
+        m_Port = QStringLiteral("usb://Quillory/RV-218?serial=%1").arg(m_Queue);
+    }
+};
+
+TEST_P(RealUsbPathLongKeys, ADeviceIdWithLongKeysIsListedAndReached)
+{
+    TProgramRun run = Cli({"ports"});
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.StandardError);
+    EXPECT_EQ(Lines(run.StandardOutput), QStringList({"QuilloryRV-218 - " + m_Port}));
+    run = Cli({"exchange", m_Queue, kGetFormLength, "--driver"});
+    ASSERT_EQ(run.ExitCode, 0) << qPrintable(run.StandardError);
+    EXPECT_TRUE(run.StandardOutput.startsWith("1B 1D 1E 05 03 01 51")) << qPrintable(run.StandardOutput);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RealUsbPathLongKeys, ::testing::Values(TUsbPath::Usblp, TUsbPath::Libusb),
+                         PathName);
+
+INSTANTIATE_TEST_SUITE_P(Paths, RealUsbPathDrop, ::testing::Values(TUsbPath::Usblp, TUsbPath::Libusb), PathName);
 
 } // namespace

@@ -12,6 +12,15 @@
 namespace {
 
 constexpr uint8_t kToEndpoint = 0x02;   // host to device, standard request, to an endpoint
+constexpr uint8_t kFromEndpoint = 0x82; // device to host, standard request, from an endpoint
+
+// GET_STATUS of the endpoint: bit 0 is its halt feature.
+bool Halted(libusb_device_handle *handle, uint8_t endpoint)
+{
+    unsigned char status[2] = {};
+    return libusb_control_transfer(handle, kFromEndpoint, LIBUSB_REQUEST_GET_STATUS, 0, endpoint, status, 2, 2000) == 2
+           && (status[0] & 1) != 0;
+}
 
 int HaltPrinterEndpoints(libusb_device_handle *handle, const libusb_config_descriptor *config)
 {
@@ -24,11 +33,15 @@ int HaltPrinterEndpoints(libusb_device_handle *handle, const libusb_config_descr
             std::fprintf(stderr, "usb-halt: cannot claim interface %d\n", alt.bInterfaceNumber);
             return -1;
         }
+        // Counted only when the device reports the endpoint halted afterwards.
         for (int e = 0; e < alt.bNumEndpoints; ++e) {
             const uint8_t endpoint = alt.endpoint[e].bEndpointAddress;
             if (libusb_control_transfer(handle, kToEndpoint, LIBUSB_REQUEST_SET_FEATURE, 0, endpoint,
-                                        nullptr, 0, 2000) == 0)
+                                        nullptr, 0, 2000) == 0
+                && Halted(handle, endpoint))
                 ++halted;
+            else
+                std::fprintf(stderr, "usb-halt: endpoint 0x%02x not halted\n", endpoint);
         }
         libusb_release_interface(handle, alt.bInterfaceNumber);
     }
@@ -67,5 +80,6 @@ int main(int argc, char **argv)
         libusb_free_device_list(list, 1);
     libusb_exit(context);
     std::printf("usb-halt: %d endpoints halted\n", halted);
-    return halted > 0 ? 0 : 1;
+    // Both bulk endpoints of a bidirectional printer, OUT and IN.
+    return halted >= 2 ? 0 : 1;
 }

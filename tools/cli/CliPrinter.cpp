@@ -2,6 +2,7 @@
 #include "tools/cli/CliPrinter.h"
 
 #include "base/AppState.h"
+#include "comm/PortFault.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "functions/PrinterModel.h"
@@ -168,7 +169,9 @@ bool ReadPage(uint8_t page, QTextStream &err)
     if (usbPrinter < 0)
         return false;
     if (!g_SchemeOptions->GetPrinterValues_ForPage(usbPrinter, page)) {
-        err << "printer-settings-cli: the printer did not answer the read of page " << int(page) << '\n';
+        err << "printer-settings-cli: "
+            << PortFaultTextOr(QStringLiteral("the printer did not answer the read of page %1").arg(page))
+            << '\n';
         return false;
     }
     return true;

@@ -100,7 +100,7 @@ bool TFilterCommands::Prepare(QString &error)
     id.PortName = info.PortName;
     id.DriverName = info.DriverName;
     if (SideChannel::DeviceId(id.DeviceId))
-        GetDeviceIdValue(id.DeviceId, QStringLiteral("MDL:"), id.DeviceModel);
+        GetDeviceIdModel(id.DeviceId, id.DeviceModel);
     if (!PrinterModel::ResolveSchemeFile(id, g_strSchemeFile, error))
         return false;
     g_SchemeOptions = std::make_unique<TSchemeOptions2>();

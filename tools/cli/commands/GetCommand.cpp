@@ -6,6 +6,7 @@
 // report it.
 
 #include "base/AppState.h"
+#include "comm/PortFault.h"
 #include "scheme/ItemSetting.h"
 #include "scheme/SchemeOptions2.h"
 #include "tools/cli/CliArguments.h"
@@ -66,7 +67,7 @@ int RunGet(const QStringList &arguments, QTextStream &out, QTextStream &err)
     case ItemSetting::TRead::ChannelFailed:
         break;
     }
-    err << "printer-settings-cli: the printer did not answer\n";
+    err << "printer-settings-cli: " << PortFaultTextOr(QStringLiteral("the printer did not answer")) << '\n';
     return cliFailed;
 }
 

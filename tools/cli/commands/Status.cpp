@@ -4,7 +4,10 @@
 // port=<port name> online=<0|1> usb=<0|1> status=0x<byte>
 // (status=none when the port status cannot be read).
 // --json: {"printer", "port", "online": bool, "usb": bool, "status": N or null}.
+// Exit 1 when a USB printer's status cannot be read: the reason (busy,
+// unplugged, no permission) goes to standard error.
 
+#include "comm/PortFault.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
 #include "comm/USBPrinterPort.h"
@@ -36,15 +39,19 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
     const bool usb = IsUSBPortName(port);
     unsigned char status = 0;
     const bool known = usb && TUSBPrinterPort(true).GetPrinterStatusByte(port, status);
-    if (usb && !known)
+    if (usb && !known) {
         WarnIfUsbAccessDenied();
+        err << "printer-settings-cli: "
+            << PortFaultTextOr(QStringLiteral("the printer's status could not be read")) << Qt::endl;
+    }
+    const int exitCode = usb && !known ? cliFailed : cliOk;
     if (parsed.IsSet(QStringLiteral("json"))) {
         CliJson::Print(out, QJsonObject{{"printer", printer},
                                         {"port", port},
                                         {"online", onLine},
                                         {"usb", usb},
                                         {"status", known ? QJsonValue(int(status)) : QJsonValue(QJsonValue::Null)}});
-        return cliOk;
+        return exitCode;
     }
     out << QStringLiteral("port=%1 online=%2 usb=%3 status=%4")
                .arg(port)
@@ -52,7 +59,7 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
                .arg(usb ? 1 : 0)
                .arg(known ? QString::asprintf("0x%02X", unsigned(status)) : QStringLiteral("none"))
         << '\n';
-    return cliOk;
+    return exitCode;
 }
 
 [[maybe_unused]] const bool g_registered =
