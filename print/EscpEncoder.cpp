@@ -53,7 +53,11 @@ void TEscpEncoder::StartPage(const TPageSetup &setup)
     m_bandInk[kBlack] = m_bandInk[kRed] = false;
     m_bandRows = 0;
     m_line = 0;
-    m_pendingFeed = 0;
+    m_setup.Left = std::max(0, setup.Left);
+    m_setup.Top = std::max(0, setup.Top);
+    if (m_setup.PageLength <= 0)
+        m_setup.PageLength = m_setup.Top + m_setup.Height;
+    m_pendingFeed = m_setup.Top;
     m_fed = 0;
     m_inPage = true;
 }
@@ -154,12 +158,18 @@ void TEscpEncoder::EmitPass(TInk ink)
                 end = c + 1;
             }
         }
-        const int start = x - x % kDotsPerPosition;
-        const int position = start / kDotsPerPosition;
+        // Positions count whole 1/60 inch on the paper: the image starts at
+        // the one at or left of its first inked column.
+        const int onPaper = x + m_setup.Left;
+        const int start = x - onPaper % kDotsPerPosition;
+        const int position = (onPaper - onPaper % kDotsPerPosition) / kDotsPerPosition;
         const int columns = end - start;
         Emit({kEsc, '$', uint8_t(position & 0xFF), uint8_t(position >> 8)});
         Emit({kEsc, '*', 39, uint8_t(columns & 0xFF), uint8_t(columns >> 8)});
-        m_out.insert(m_out.end(), band.begin() + long(start) * 3, band.begin() + long(end) * 3);
+        // Blank columns left of the raster (when it starts within a 1/60
+        // inch step) come first.
+        m_out.insert(m_out.end(), size_t(std::max(0, -start)) * 3, 0);
+        m_out.insert(m_out.end(), band.begin() + long(std::max(0, start)) * 3, band.begin() + long(end) * 3);
         x = end;
     }
     Emit({'\r'});
@@ -183,7 +193,7 @@ void TEscpEncoder::EndPage()
         FlushBand();
     if (m_setup.Continuous) {
         // The page's own length, whatever of it the raster covered.
-        EmitFeed(m_setup.Height - m_fed);
+        EmitFeed(m_setup.PageLength - m_fed);
     } else {
         Emit({'\f'});
     }

@@ -32,8 +32,11 @@ enum class TPixels {
 
 struct TPageSetup
 {
-    int Width = 0;            // dots at 180 dpi, the line length
-    int Height = 0;           // dots at 180 dpi, the page length
+    int Width = 0;            // pixels of a line (dots at 180 dpi)
+    int Height = 0;           // lines of the page
+    int Left = 0;             // dots from the paper's left edge to the first pixel
+    int Top = 0;              // dots from the paper's top edge to the first line
+    int PageLength = 0;       // dots, the paper's length; 0: Top + Height
     TPixels Pixels = TPixels::Grey8;
     bool Continuous = false;  // continuous paper: feed the page length, no FF
     bool RedInk = false;      // the printer has red ink: red of an RGB page prints red

@@ -16,6 +16,7 @@
 #include <cups/raster.h>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,11 @@ bool WriteAll(const uint8_t *data, size_t size)
         size -= size_t(n);
     }
     return true;
+}
+
+int Dots(double points)
+{
+    return int(std::lround(points * 180.0 / 72.0));
 }
 
 bool StartsWithContinuous(const char *text)
@@ -91,6 +97,13 @@ bool PageSetup(const cups_page_header2_t &h, print::TPageSetup &setup, const cha
     }
     setup.Width = int(h.cupsWidth);
     setup.Height = int(h.cupsHeight);
+    // The raster may cover only the printable area (Ghostscript leaves out
+    // the PPD's hardware margins): it starts at the area's top-left corner.
+    const bool bbox = h.ImagingBoundingBox[2] > h.ImagingBoundingBox[0] && h.ImagingBoundingBox[3] > h.ImagingBoundingBox[1];
+    setup.Left = Dots(bbox ? h.ImagingBoundingBox[0] : h.Margins[0]);
+    setup.Top = bbox ? Dots(double(h.PageSize[1]) - h.ImagingBoundingBox[3])
+                     : Dots(h.PageSize[1]) - setup.Height - Dots(h.Margins[1]);
+    setup.PageLength = Dots(h.PageSize[1]);
     setup.Continuous = StartsWithContinuous(h.MediaType) || StartsWithContinuous(h.cupsPageSizeName);
     return true;
 }
@@ -134,6 +147,10 @@ int main(int argc, char **argv)
             break;
         }
         ++page;
+        std::fprintf(stderr, "DEBUG: page %d: %ux%u dots, %u bits, colour space %d, margins %u %u, box %u %u %u %u, media \"%s\", size \"%s\"\n",
+                     page, header.cupsWidth, header.cupsHeight, header.cupsBitsPerPixel, int(header.cupsColorSpace),
+                     header.Margins[0], header.Margins[1], header.ImagingBoundingBox[0], header.ImagingBoundingBox[1],
+                     header.ImagingBoundingBox[2], header.ImagingBoundingBox[3], header.MediaType, header.cupsPageSizeName);
         std::fprintf(stderr, "INFO: Printing page %d\n", page);
         encoder.StartPage(setup);
         line.resize(header.cupsBytesPerLine);
