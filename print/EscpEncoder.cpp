@@ -77,6 +77,11 @@ void TEscpEncoder::AddLine(const uint8_t *pixels)
     for (int x = 0; x < m_setup.Width; ++x) {
         switch (m_setup.Pixels) {
         case TPixels::Ink1:
+            // Whole bytes of paper are the common case: skip them at once.
+            if (x % 8 == 0 && pixels[x / 8] == 0) {
+                x += 7;
+                break;
+            }
             if (pixels[x / 8] & (0x80 >> (x % 8)))
                 SetPixel(kBlack, x, row);
             break;

@@ -352,3 +352,45 @@ TEST(EscpEncoder, AFailedWriteIsReportedAndStopsWriting)
     encoder.EndJob();
     EXPECT_EQ(calls, 1);
 }
+
+// Ghostscript's raster covers only the printable area: its first pixel
+// lies Left and Top dots into the paper, and positions and feeds count
+// from the paper's edges.
+TEST(EscpEncoder, ARasterInsideMarginsIsPlacedAtItsOffsetOnThePaper)
+{
+    const struct { int left, top, x, y, position, leading, feed; } cases[] = {
+        {0, 0, 30, 0, 10, 0, 0},
+        {23, 23, 7, 0, 10, 0, 23},     // dot 30 on paper: position 10, no leading blank column
+        {23, 23, 0, 30, 7, 2, 47},     // dot 23: position 7 (dot 21), two blank columns first
+        {22, 0, 0, 0, 7, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left * 1000 + c.x);
+        TPage page(60, 48);
+        page.Grey(c.x, c.y);
+        TPageSetup setup;
+        setup.Left = c.left;
+        setup.Top = c.top;
+        setup.Continuous = true;
+        setup.PageLength = 200;
+        const auto commands = Decode(Encode(page, setup));
+        const auto positions = Only(commands, '$');
+        const auto images = Only(commands, '*');
+        ASSERT_EQ(positions.size(), 1u);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(positions[0].Value, c.position);
+        ASSERT_EQ(images[0].Value, c.leading + 1);
+        for (int blank = 0; blank < c.leading; ++blank)
+            EXPECT_EQ(TBytes(images[0].Columns.begin() + blank * 3, images[0].Columns.begin() + blank * 3 + 3),
+                      TBytes(3, 0));
+        int fed = 0;
+        for (const TCommand &command : commands) {
+            if (command.Code == '*')
+                break;
+            if (command.Code == 'J')
+                fed += command.Value;
+        }
+        EXPECT_EQ(fed, c.feed);
+        EXPECT_EQ(TotalFeed(commands), 200);
+    }
+}
