@@ -30,13 +30,16 @@ public:
     void FormFeed();
     // A column of the head at the current position, top dot first.
     void Column(const bool *dots, int count, TInk ink);
-    void Advance(int dots) { m_x += dots; }
+    // The head moves right; far beyond any paper it stays put.
+    void Advance(int dots) { m_x = m_x > kFarRight - dots ? kFarRight : m_x + dots; }
     // Something was printed (also text, which the page image leaves out).
     void Touch() { m_used = true; }
     // Ejects a sheet that holds anything (the emulator ends).
     void Finish();
 
     int PagesOut() const { return m_pages; }
+
+    static constexpr int kFarRight = 1 << 24;
 
 private:
     void Eject();

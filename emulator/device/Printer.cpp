@@ -229,6 +229,9 @@ void TPrinter::Close(TSession &session, TTime now)
     m_session = &session;
     m_now = now;
     ParseFrames(session, true);
+    // A job cut off inside a print command leaves nothing half read for
+    // the next one (the gadget's one session carries job after job).
+    session.print = TPrintStream();
     if (session.jobData) {
         session.jobData = false;
         AddPages(1);
