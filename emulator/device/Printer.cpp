@@ -120,10 +120,10 @@ TPrinter::~TPrinter()
     m_paper.Finish();
 }
 
+// Into the log only: standard output may be a pipe nobody reads, and a
+// stream of unknown escapes would fill it and stall the printer.
 void TPrinter::Note(const std::string &text)
 {
-    std::printf("printer-emulator: %s\n", text.c_str());
-    std::fflush(stdout);
     if (m_log)
         m_log->Note(text, TClock::now());
 }

@@ -29,7 +29,7 @@ public:
     TPrinter(const TPrinter &) = delete;
     TPrinter &operator=(const TPrinter &) = delete;
 
-    // Where notes on print data go besides standard output.
+    // Where notes on print data (pages, skipped escapes) go.
     void SetLog(TTransferLog *log) { m_log = log; }
 
     // Bytes written to the printer on one session.

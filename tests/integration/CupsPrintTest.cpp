@@ -27,7 +27,13 @@ namespace {
 
 constexpr double kDotsPerPoint = 180.0 / 72.0;
 constexpr int kTolerance = 3;   // 1/60 inch at 180 dpi
-constexpr int kPageHeightPoints = 842;
+// The paper of a test: A4, or continuous 9.5 x 11 in.
+struct TSheet
+{
+    int Width, Height;   // points
+};
+constexpr TSheet kA4 = {595, 842};
+constexpr TSheet kContinuous = {684, 792};
 
 // A filled box of the test document, in PDF points (origin bottom left).
 struct TBox
@@ -35,12 +41,12 @@ struct TBox
     double X, Y, Width, Height;
     bool Red;
     // The box on a 180 dpi page image (origin top left).
-    QRect Dots() const
+    QRect Dots(const TSheet &sheet = kA4) const
     {
         const int left = int(std::lround(X * kDotsPerPoint));
-        const int top = int(std::lround((kPageHeightPoints - Y - Height) * kDotsPerPoint));
+        const int top = int(std::lround((sheet.Height - Y - Height) * kDotsPerPoint));
         return QRect(QPoint(left, top), QPoint(int(std::lround((X + Width) * kDotsPerPoint)) - 1,
-                                               int(std::lround((kPageHeightPoints - Y) * kDotsPerPoint)) - 1));
+                                               int(std::lround((sheet.Height - Y) * kDotsPerPoint)) - 1));
     }
 };
 
@@ -55,9 +61,10 @@ const std::vector<TTestPage> kDocument = {
     {"Page two", {{100, 100, 200, 50, true}, {400, 600, 100, 100, false}}},
 };
 
-// A small A4 PDF of our own: a line of Helvetica and the boxes per page.
-QByteArray MakePdf(const std::vector<TTestPage> &pages)
+// A small PDF of our own: a line of Helvetica and the boxes per page.
+QByteArray MakePdf(const std::vector<TTestPage> &pages, const TSheet &sheet = kA4)
 {
+    const QByteArray mediaBox = "[0 0 " + QByteArray::number(sheet.Width) + ' ' + QByteArray::number(sheet.Height) + ']';
     QList<QByteArray> objects;
     QByteArray kids;
     for (size_t i = 0; i < pages.size(); ++i)
@@ -66,12 +73,12 @@ QByteArray MakePdf(const std::vector<TTestPage> &pages)
             << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(int(pages.size())) + " >>"
             << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
     for (size_t i = 0; i < pages.size(); ++i) {
-        QByteArray content = "BT /F1 24 Tf 72 760 Td (" + QByteArray(pages[i].Text) + ") Tj ET\n";
+        QByteArray content = "BT /F1 24 Tf 72 " + QByteArray::number(sheet.Height - 82) + " Td (" + QByteArray(pages[i].Text) + ") Tj ET\n";
         for (const TBox &box : pages[i].Boxes)
             content += QByteArray(box.Red ? "1 0 0 rg " : "0 0 0 rg ") + QByteArray::number(box.X) + ' '
                        + QByteArray::number(box.Y) + ' ' + QByteArray::number(box.Width) + ' '
                        + QByteArray::number(box.Height) + " re f\n";
-        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox " + mediaBox + " /Resources << /Font << /F1 3 0 R >> >> "
                    "/Contents "
                        + QByteArray::number(5 + 2 * int(i)) + " 0 R >>";
         objects << "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "endstream";
@@ -165,18 +172,26 @@ protected:
             if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
                 GTEST_SKIP() << tool << " is not installed (scripts/install-deps test)";
         ASSERT_TRUE(m_Dir.isValid());
-        m_Pdf = m_Dir.filePath(QStringLiteral("invoice.pdf"));
+        MakeDocument(kA4);
+    }
+
+    // The test document on that paper and pdftoppm's rendering of it.
+    void MakeDocument(const TSheet &sheet)
+    {
+        m_Sheet = sheet;
+        m_Pdf = m_Dir.filePath(QStringLiteral("invoice-%1.pdf").arg(sheet.Height));
         QFile pdf(m_Pdf);
-        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly) && pdf.write(MakePdf(kDocument)) > 0);
+        ASSERT_TRUE(pdf.open(QIODevice::WriteOnly) && pdf.write(MakePdf(kDocument, sheet)) > 0);
         pdf.close();
         int status = -1;
+        const QString prefix = m_Dir.filePath(QStringLiteral("reference-%1").arg(sheet.Height));
         const QString output = RunTool(QStringLiteral("pdftoppm"),
-                                   {QStringLiteral("-r"), QStringLiteral("180"), QStringLiteral("-png"), m_Pdf,
-                                    m_Dir.filePath(QStringLiteral("reference"))},
+                                   {QStringLiteral("-r"), QStringLiteral("180"), QStringLiteral("-png"), m_Pdf, prefix},
                                    &status);
         ASSERT_EQ(status, 0) << qPrintable(output);
+        m_Reference.clear();
         for (size_t i = 1; i <= kDocument.size(); ++i) {
-            QImage page(m_Dir.filePath(QStringLiteral("reference-%1.png").arg(i)));
+            QImage page(QStringLiteral("%1-%2.png").arg(prefix).arg(i));
             ASSERT_FALSE(page.isNull()) << "no reference page " << i;
             m_Reference.push_back(page.convertToFormat(QImage::Format_RGB32));
         }
@@ -262,16 +277,16 @@ protected:
         EXPECT_EQ(printed.size(), reference.size());
         QRect redAreas;
         for (const TBox &box : kDocument[index].Boxes) {
-            const QRect area = box.Dots().adjusted(-40, -40, 40, 40);
+            const QRect area = box.Dots(m_Sheet).adjusted(-40, -40, 40, 40);
             const TInk ink = box.Red && redInk ? TInk::Red : TInk::Black;
             const QRect printedBox = InkBounds(printed, area, ink, !redInk);
             const QRect referenceBox = InkBounds(reference, area, box.Red ? TInk::Red : TInk::Black);
             ExpectEdgesNear(printedBox, referenceBox, box.Red ? "red box" : "black box");
-            ExpectEdgesNear(printedBox, box.Dots(), "box where the document puts it");
+            ExpectEdgesNear(printedBox, box.Dots(m_Sheet), "box where the document puts it");
             if (box.Red)
                 redAreas |= area;
             // A box is solid: its inside is all of one ink.
-            const QRect inside = box.Dots().adjusted(4, 4, -4, -4);
+            const QRect inside = box.Dots(m_Sheet).adjusted(4, 4, -4, -4);
             EXPECT_GE(CountInk(printed, inside, ink), inside.width() * inside.height() * (redInk || !box.Red ? 99 : 40) / 100);
         }
         // Red only where red, and none at all without red ink.
@@ -303,6 +318,7 @@ protected:
     }
 
     QTemporaryDir m_Dir;
+    TSheet m_Sheet = kA4;
     QString m_Pdf;
     std::vector<QImage> m_Reference;
 };
@@ -364,6 +380,24 @@ TEST_F(CupsPrint, TextFileAndTheCupsTestPagePrint)
         EXPECT_GT(CountInk(test, test.rect(), TInk::Black), 10000);
         EXPECT_EQ(CountInk(test, test.rect(), TInk::Red) > 0, QLatin1String(model) == QLatin1String("IJ-700"));
     }
+}
+
+// Continuous paper has no form feed between pages: the filter feeds each
+// page's exact length, so the second page starts at the top of the second
+// form (the emulator's forms are 9.5 x 11 in, like the paper chosen).
+TEST_F(CupsPrint, ContinuousPaperFeedsEachPageItsLength)
+{
+    MakeDocument(kContinuous);
+    const QString queue = m_Queues.Start(QStringLiteral("forms"), QStringLiteral("RV-218"),
+                                         {QStringLiteral("--paper"), QStringLiteral("241.3x279.4")});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    const int job = Submit(queue, m_Pdf, {QStringLiteral("media=9.5x11")});
+    ASSERT_GT(job, 0);
+    EXPECT_EQ(Ended(job), QStringLiteral("completed"));
+    const QStringList pages = SettledPageFiles(queue);
+    ASSERT_EQ(pages.size(), int(kDocument.size()));
+    for (size_t i = 0; i < kDocument.size(); ++i)
+        ExpectPageMatches(Page(pages[int(i)]), i, false);
 }
 
 // A job cancelled while its pages are printing: the raster filter ends the
