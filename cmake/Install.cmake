@@ -25,11 +25,12 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/resources/drivers/
 # a scheme, as the build tree has one.
 
 # CUPS: the PPD of each model where CUPS looks for them (lpinfo -m lists
-# them), and the command filter they name in CUPS's filter folder
-# (<prefix>/lib/cups/filter: /usr/lib/cups/filter with the package).
+# them), and the filters they name in CUPS's filter folder
+# (<prefix>/lib/cups/filter: /usr/lib/cups/filter with the package): the
+# command filter and the raster filter.
 install(FILES ${PS_PPD_FILES}
         DESTINATION ${CMAKE_INSTALL_DATADIR}/ppd/printer-settings COMPONENT Runtime)
-install(TARGETS printer-settings-command
+install(TARGETS printer-settings-command rastertoquillory
         RUNTIME DESTINATION lib/cups/filter COMPONENT Runtime)
 
 set(PS_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)

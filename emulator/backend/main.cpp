@@ -8,6 +8,7 @@
 #include <cups/backend.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "ERROR: Cannot open %s: %s\n", argv[6], std::strerror(errno));
         return CUPS_BACKEND_FAILED;
     }
+    // Print data from a filter: a cancelled job's filters end the page and
+    // reset the printer after SIGTERM, so that data must still go out (as
+    // CUPS's own usb backend does, SIGTERM is ignored; the end of the data
+    // ends the job).
+    if (fd == 0)
+        std::signal(SIGTERM, SIG_IGN);
     const int status = SendJob(fd, sideChannel);
     if (fd > 0)
         close(fd);

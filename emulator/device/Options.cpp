@@ -18,6 +18,21 @@ bool ToInt(const std::string &text, int &value, int minimum)
     return true;
 }
 
+bool ToPaper(const std::string &text, double &width, double &length)
+{
+    char *end = nullptr;
+    const double w = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != 'x')
+        return false;
+    const char *rest = end + 1;
+    const double l = std::strtod(rest, &end);
+    if (end == rest || *end != '\0' || !(w >= 10 && w <= 600) || !(l >= 10 && l <= 2000))
+        return false;
+    width = w;
+    length = l;
+    return true;
+}
+
 bool ToSeconds(const std::string &text, double &value)
 {
     char *end = nullptr;
@@ -95,6 +110,7 @@ bool ParseOptions(int argc, char **argv, TOptions &o, std::string &error)
         else if (opt == "--change-seconds") ok = ToSeconds(v, o.changeSeconds);
         else if (opt == "--measure-ms") ok = ToInt(v, o.measureMs, 0);
         else if (opt == "--ink-black") ok = ToInt(v, o.inkBlack, 0) && o.inkBlack <= 100;
+        else if (opt == "--paper") ok = ToPaper(v, o.paperWidthMm, o.paperLengthMm);
         else if (opt == "--ink-red") ok = ToInt(v, o.inkRed, 0) && o.inkRed <= 100;
         else {
             error = "unknown option " + opt;
@@ -132,12 +148,13 @@ const char *UsageText()
            "         [--tcp HOST:PORT]\n"
            "         [--state FILE] [--log FILE] [--fault SPEC ...]\n"
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
-           "         [--ink-black PCT] [--ink-red PCT]\n"
+           "         [--ink-black PCT] [--ink-red PCT] [--paper WIDTHxLENGTH (mm, default 210x297)]\n"
            "faults: no-reply delay=MS garbage foreign truncate=N stall-after=N drop busy no-ink-box\n"
            "        no-ink-box=after-change\n"
            "        bad-crc bad-zlib zero-length menu-split huge-size\n"
            "--gadget: the device side of a USB printer gadget; its device ID is the\n"
-           "gadget's pnp_string. drop unplugs it through --gadget-udc for a second.\n";
+           "gadget's pnp_string. drop unplugs it through --gadget-udc for a second.\n"
+           "Printed sheets go to pages/page-NNNN.png beside the --log (else --state) file.\n";
 }
 
 } // namespace emu

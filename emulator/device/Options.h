@@ -45,6 +45,8 @@ struct TOptions
     int measureMs = 2000;
     int inkBlack = -1;          // -1: keep the stored level
     int inkRed = -1;
+    double paperWidthMm = 210;   // the sheets loaded (--paper WxH in mm)
+    double paperLengthMm = 297;
 };
 
 bool ParseFault(const std::string &spec, TFaults &faults);

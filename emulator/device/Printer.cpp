@@ -4,6 +4,7 @@
 #include "device/MenuReply.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 namespace emu {
@@ -61,6 +62,21 @@ std::string ModelFromPrinterName(const std::string &name)
     return name.empty() ? "Emulator" : name;
 }
 
+int Dots(double mm)
+{
+    return int(std::lround(mm / 25.4 * 180));
+}
+
+// The emulator's own folder: the one that holds its log, else its state.
+std::string OwnFolder(const TOptions &options)
+{
+    const std::string &file = options.logPath.empty() ? options.statePath : options.logPath;
+    if (file.empty())
+        return {};
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
 bool IsAlignmentItem(const TSchemeItem &item)
 {
     return item.icon == "Ink_Adjust" || item.name.rfind("Ink_Adjust", 0) == 0;
@@ -82,7 +98,9 @@ uint8_t AlignmentByte(int value, const std::string &modelCode)
 
 TPrinter::TPrinter(const TOptions &options, const TSchemeInfo &scheme, const TBytes &menuFile,
                    const std::string &serial)
-    : m_options(options), m_scheme(scheme.Globals()), m_menuFile(menuFile), m_serial(serial)
+    : m_options(options), m_scheme(scheme.Globals()), m_menuFile(menuFile), m_serial(serial),
+      m_paper(Dots(options.paperWidthMm), Dots(options.paperLengthMm), OwnFolder(options),
+              [this](const std::string &text) { Note(text); })
 {
     m_model = options.model.empty() ? ModelFromPrinterName(m_scheme.printerName) : options.model;
     if (!options.statePath.empty())
@@ -95,6 +113,19 @@ TPrinter::TPrinter(const TOptions &options, const TSchemeInfo &scheme, const TBy
     m_state.inkRed = std::clamp(m_state.inkRed, 0, 100);
     AddItems(scheme);
     BuildRules();
+}
+
+TPrinter::~TPrinter()
+{
+    m_paper.Finish();
+}
+
+// Into the log only: standard output may be a pipe nobody reads, and a
+// stream of unknown escapes would fill it and stall the printer.
+void TPrinter::Note(const std::string &text)
+{
+    if (m_log)
+        m_log->Note(text, TClock::now());
 }
 
 void TPrinter::AddItems(const TSchemeInfo &scheme)
@@ -198,6 +229,9 @@ void TPrinter::Close(TSession &session, TTime now)
     m_session = &session;
     m_now = now;
     ParseFrames(session, true);
+    // A job cut off inside a print command leaves nothing half read for
+    // the next one (the gadget's one session carries job after job).
+    session.print = TPrintStream();
     if (session.jobData) {
         session.jobData = false;
         AddPages(1);
@@ -210,6 +244,14 @@ void TPrinter::ParseFrames(TSession &session, bool final)
     TBytes &d = session.pending;
     size_t pos = 0;
     while (pos < d.size()) {
+        // The rest of a print command (bit-image data may hold any byte)
+        // is print data, whatever it looks like.
+        if (const size_t wanted = session.print.Wanted()) {
+            const size_t take = std::min(wanted, d.size() - pos);
+            PrintData(session, d.data() + pos, take);
+            pos += take;
+            continue;
+        }
         if (d[pos] != 0x1B) {
             const auto next = std::find(d.begin() + long(pos), d.end(), uint8_t(0x1B));
             const size_t end = size_t(next - d.begin());
@@ -270,6 +312,7 @@ void TPrinter::PrintData(TSession &session, const uint8_t *data, size_t size)
     for (size_t i = 0; i < size; ++i)
         if (data[i] != 0x0C && data[i] != 0x0D && data[i] != 0x0A)
             session.jobData = true;
+    session.print.Take(data, size, m_paper, [this](const std::string &text) { Note(text); });
 }
 
 void TPrinter::Reply(TBytes bytes, std::optional<TTime> readyAt, bool ownTransfer)

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "device/FrameMatcher.h"
+#include "device/Paper.h"
 #include "device/Options.h"
 #include "device/PrinterState.h"
 #include "device/SchemeInfo.h"
 #include "device/Session.h"
+#include "device/TransferLog.h"
 
 #include <map>
 #include <optional>
@@ -22,6 +24,13 @@ class TPrinter
 public:
     TPrinter(const TOptions &options, const TSchemeInfo &scheme, const TBytes &menuFile,
              const std::string &serial);
+    // The sheet under way leaves the printer.
+    ~TPrinter();
+    TPrinter(const TPrinter &) = delete;
+    TPrinter &operator=(const TPrinter &) = delete;
+
+    // Where notes on print data (pages, skipped escapes) go.
+    void SetLog(TTransferLog *log) { m_log = log; }
 
     // Bytes written to the printer on one session.
     void Receive(TSession &session, const uint8_t *data, size_t size, TTime now);
@@ -60,6 +69,7 @@ private:
     size_t UnknownFrame(const TBytes &data, size_t pos, bool final);
     void PrintData(TSession &session, const uint8_t *data, size_t size);
     void StoreSchemeSet(const TBytes &frame);
+    void Note(const std::string &text);
 
     void Reply(TBytes bytes, std::optional<TTime> readyAt = std::nullopt, bool ownTransfer = false);
     void Persist();
@@ -119,6 +129,9 @@ private:
     TTime m_now;
     int m_replies = 0;   // replies given, for the stall-after fault
     TBytes m_frame;
+
+    TTransferLog *m_log = nullptr;
+    TPaper m_paper;
 };
 
 } // namespace emu

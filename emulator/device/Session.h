@@ -2,6 +2,7 @@
 #pragma once
 
 #include "device/Bytes.h"
+#include "device/PrintStream.h"
 
 #include <chrono>
 #include <deque>
@@ -29,6 +30,7 @@ struct TSession
     std::deque<TChunk> out;
     bool jobData = false;   // print data other than a lone form feed arrived
     int requests = 0;       // frames obeyed on this connection
+    TPrintStream print;     // where its print data stands within a command
 
     bool HasReady(TTime now) const { return !out.empty() && out.front().readyAt <= now; }
 };

@@ -26,4 +26,13 @@ void TTransferLog::Write(char direction, const uint8_t *data, size_t size, TTime
     std::fflush(m_file);
 }
 
+void TTransferLog::Note(const std::string &text, TTime now)
+{
+    if (!m_file)
+        return;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start).count();
+    std::fprintf(m_file, "%lld %s\n", ms, text.c_str());
+    std::fflush(m_file);
+}
+
 } // namespace emu

@@ -17,6 +17,8 @@ public:
     ~TTransferLog();
     bool Open(const std::string &path);
     void Write(char direction, const uint8_t *data, size_t size, TTime now);
+    // "<ms> <text>": what the printer did with print data (pages, skipped escapes).
+    void Note(const std::string &text, TTime now);
 
 private:
     TTime m_start;

@@ -87,6 +87,7 @@ int main(int argc, char **argv)
         return Fail("cannot write log " + options.logPath);
     emu::TPrinter printer(options, scheme, menu,
                           SerialFromSocket(options.gadgetPath.empty() ? options.vusbPath : options.gadgetPath));
+    printer.SetLog(&log);
     InstallSignals();
     if (!options.gadgetPath.empty()) {
         emu::TGadgetPort gadget(printer, log, options.faults);

@@ -165,6 +165,17 @@ int TEmulatedQueues::CountReceived(const QString &name, const QString &hexPairs)
     return int(Received(name).count(hexPairs));
 }
 
+QString TEmulatedQueues::EmulatorFolder(const QString &name) const
+{
+    return QFileInfo(m_Logs.value(name)).absolutePath();
+}
+
+QByteArray TEmulatedQueues::ReadEmulatorLog(const QString &name) const
+{
+    QFile file(m_Logs.value(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 bool TEmulatedQueues::Unplug(const QString &name)
 {
     // The pid file lies beside the log (scripts/emulated-printer).

@@ -61,6 +61,10 @@ public:
     // Transfers the printer of that queue received (hex pairs).
     QStringList Received(const QString &name) const;
     int CountReceived(const QString &name, const QString &hexPairs) const;
+    // The folder of that queue's emulator (its log, state and printed pages/).
+    QString EmulatorFolder(const QString &name) const;
+    // That emulator's whole log.
+    QByteArray ReadEmulatorLog(const QString &name) const;
     // The emulator's saved state of that queue ("key=value" lines).
     QMap<QString, QString> State(const QString &name) const;
 

@@ -81,6 +81,8 @@ struct TPpdCase
 {
     const char *model;
     const char *commands;
+    bool redInk;
+    const char *widest;   // the widest paper listed
 };
 
 void PrintTo(const TPpdCase &c, std::ostream *os)
@@ -117,14 +119,27 @@ TEST_P(SchemePpd, MakeModelDeviceIdCommandsAndFilters)
     EXPECT_TRUE(ppd.contains("*NickName: \"" + name + "\"\n"));
     EXPECT_TRUE(ppd.contains(QByteArray("*1284DeviceID: \"MFG:Quillory;MDL:") + c.model + ";CMD:"));
     EXPECT_TRUE(ppd.contains(QByteArray("*cupsCommands: \"") + c.commands + "\"\n")) << ppd.constData();
-    EXPECT_TRUE(ppd.contains("*cupsFilter: \"application/vnd.cups-raw 0 -\"\n"));
-    EXPECT_TRUE(ppd.contains("*cupsFilter: \"application/vnd.cups-command 0 printer-settings-command\"\n"));
+    // With one *cupsFilter2 line CUPS ignores every *cupsFilter line: all
+    // three conversions must be in the new form.
+    EXPECT_FALSE(ppd.contains("*cupsFilter:"));
+    EXPECT_TRUE(ppd.contains("*cupsFilter2: \"application/vnd.cups-raster application/vnd.cups-raster 0 rastertoquillory\"\n"));
+    EXPECT_TRUE(ppd.contains("*cupsFilter2: \"application/vnd.cups-raw application/vnd.cups-raw 0 -\"\n"));
+    EXPECT_TRUE(ppd.contains("*cupsFilter2: \"application/vnd.cups-command application/vnd.cups-command 0 printer-settings-command\"\n"));
+    EXPECT_TRUE(ppd.contains("*Resolution 180dpi/180 dpi: \"<</HWResolution[180 180]>>setpagedevice\"\n"));
+    EXPECT_EQ(ppd.contains("*ColorDevice: True\n"), c.redInk);
+    EXPECT_EQ(ppd.contains("*ColorModel RGB/Black and red:"), c.redInk);
+    EXPECT_EQ(ppd.contains("*DefaultColorModel: RGB\n"), c.redInk);
+    EXPECT_TRUE(ppd.contains("*ColorModel Gray/Black:"));
+    EXPECT_TRUE(ppd.contains(QByteArray("*PageSize ") + c.widest + "/")) << c.widest;
+    EXPECT_TRUE(ppd.contains("*PageSize A4/A4: \"<</PageSize[595 842]"));
+    EXPECT_TRUE(ppd.contains("*PageSize 10x12/Continuous 10 x 12 in: \"<</PageSize[720 864]/ImagingBBox null/MediaType(Continuous)>>setpagedevice\"\n")
+                == (QByteArray(c.widest) == "10x12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, SchemePpd,
-                         ::testing::Values(TPpdCase{"IJ-700", "Clean PrintSelfTestPage ReportLevels"},
-                                           TPpdCase{"IJ-520", "Clean ReportLevels"},
-                                           TPpdCase{"RV-218", ""}),
+                         ::testing::Values(TPpdCase{"IJ-700", "Clean PrintSelfTestPage ReportLevels", true, "10x12"},
+                                           TPpdCase{"IJ-520", "Clean ReportLevels", false, "Letter"},
+                                           TPpdCase{"RV-218", "", false, "10x12"}),
                          [](const auto &info) {
                              std::string name = info.param.model;
                              name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
