@@ -6,6 +6,7 @@
 // it received) and its saved state are the witnesses.
 
 #include "tests/integration/EmulatedQueue.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -394,6 +395,38 @@ TEST_F(ScriptingFailures, OutputThatCannotBeWrittenFailsTheCommand)
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_TRUE(Expect(0, {"backup", queue, "-o", "-"}).StandardOutput.contains("printer-settings-backup"));
+}
+
+// A backup once replaced the last good one with an empty file and exited 0
+// on a nearly full disk: the error of the last flush came at the commit,
+// whose result nobody saw. Full and nearly full, the old backup stays whole.
+TEST_F(ScriptingFailures, ABackupOnAFullDiskKeepsTheOldOne)
+{
+    const QString queue = m_Queues.Start("disk", "RV-218");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    for (const qint64 freeBytes : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(freeBytes);
+        TSmallTmpfs fs;
+        if (!fs.Unavailable().isEmpty())
+            GTEST_SKIP() << qPrintable(fs.Unavailable());
+        const QString old = fs.FilePath("old.json");
+        Expect(0, {"backup", queue, "-o", old});
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        ASSERT_TRUE(good.contains("printer-settings-backup"));
+        ASSERT_GT(good.size(), 4096) << "the backup must not fit in the space left";
+        ASSERT_TRUE(fs.FillLeaving(freeBytes));
+
+        const TProgramRun run = Expect(1, {"backup", queue, "-o", old});
+        EXPECT_TRUE(run.StandardError.contains("cannot write " + old + ": No space left on device"))
+            << qPrintable(run.StandardError);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), good);
+        file.close();
+        EXPECT_EQ(fs.Entries(), QStringList{"old.json"});
+    }
 }
 
 // Cut replies once gave a backup with 16 of 38 items unread and exit 0.
