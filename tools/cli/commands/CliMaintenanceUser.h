@@ -25,7 +25,7 @@ public:
     void Begin() override;
     void Pass(int secondsElapsed, bool bStatusRead, unsigned char byStatus) override;
     void End() override {}
-    // True once SIGINT or SIGTERM came while a TStopSignals scope was open.
+    // True once SIGINT, SIGTERM or SIGHUP came while a TStopSignals scope was open.
     bool StopRequested() override;
 
 private:
@@ -33,9 +33,9 @@ private:
     QTextStream &m_Err;
 };
 
-// While it lives, SIGINT and SIGTERM do not end the process but ask the
-// running wait to stop, so that the action ends with its message (and a
-// change is cancelled on the printer).
+// While it lives, SIGINT, SIGTERM and SIGHUP do not end the process but ask
+// the running wait to stop, so that the action ends with its message (and a
+// change is cancelled on the printer); SIGPIPE is ignored.
 class TStopSignals
 {
 public:
@@ -47,7 +47,11 @@ public:
 private:
     struct sigaction m_OldInt {};
     struct sigaction m_OldTerm {};
+    struct sigaction m_OldHup {};
+    struct sigaction m_OldPipe {};
 };
 
-// Exit code of an action: 0 when the printer did it, else 1.
+// Exit code of an action: 0 when the printer did it; 3 when it failed or was
+// cancelled after something was sent; 1 when it was refused or declined
+// before; 128 + the signal when a stop signal came.
 int ExitCodeOf(const TActionResult &result);

@@ -29,7 +29,8 @@ int RunClock(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (setNow) {
         const TFunctionStatus status = PrinterClock::Write(exchange, QDateTime::currentSecsSinceEpoch());
         if (status != TFunctionStatus::Ok)
-            return FunctionCommand::Fail(status, err);
+            return FunctionCommand::WriteFailed(status, err);
+        CliOutcome::MarkPrinterWritten();
         err << QString(g_GlobalString.mSetTime).replace(QLatin1String("\r\n"), QLatin1String(" ")) << '\n';
     }
     QDateTime clock;

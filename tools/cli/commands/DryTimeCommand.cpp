@@ -41,7 +41,8 @@ int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (position >= 0) {
         const TFunctionStatus status = DryTime::Write(exchange, model, position);
         if (status != TFunctionStatus::Ok)
-            return FunctionCommand::Fail(status, err);
+            return FunctionCommand::WriteFailed(status, err);
+        CliOutcome::MarkPrinterWritten();
     }
     int current = 0;
     const TFunctionStatus status = DryTime::Read(exchange, model, current);

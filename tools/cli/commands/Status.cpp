@@ -2,7 +2,8 @@
 // printer-settings-cli status PRINTER [--json]
 //
 // port=<port name> online=<0|1> usb=<0|1> status=0x<byte>
-// (status=none when the port status cannot be read).
+// (status=none when the port status cannot be read: then the exit status
+// is 1, since the printer cannot be asked).
 // --json: {"printer", "port", "online": bool, "usb": bool, "status": N or null}.
 
 #include "comm/PortNames.h"
@@ -13,6 +14,7 @@
 #include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliJson.h"
+#include "tools/cli/CliPrinter.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -30,7 +32,7 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
     QString port;
     bool onLine = false;
     if (!GetPrinterPort(printer, port, onLine)) {
-        err << QStringLiteral("printer %1 not found").arg(printer) << Qt::endl;
+        err << "printer-settings-cli: " << CliPrinter::QueueMissingText(printer) << Qt::endl;
         return cliFailed;
     }
     const bool usb = IsUSBPortName(port);
@@ -44,14 +46,20 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
                                         {"online", onLine},
                                         {"usb", usb},
                                         {"status", known ? QJsonValue(int(status)) : QJsonValue(QJsonValue::Null)}});
-        return cliOk;
+    } else {
+        out << QStringLiteral("port=%1 online=%2 usb=%3 status=%4")
+                   .arg(port)
+                   .arg(onLine ? 1 : 0)
+                   .arg(usb ? 1 : 0)
+                   .arg(known ? QString::asprintf("0x%02X", unsigned(status)) : QStringLiteral("none"))
+            << '\n';
     }
-    out << QStringLiteral("port=%1 online=%2 usb=%3 status=%4")
-               .arg(port)
-               .arg(onLine ? 1 : 0)
-               .arg(usb ? 1 : 0)
-               .arg(known ? QString::asprintf("0x%02X", unsigned(status)) : QStringLiteral("none"))
-        << '\n';
+    // A USB printer whose status cannot be read is not there to be asked.
+    if (usb && !known) {
+        err << "printer-settings-cli: " << printer
+            << ": the printer does not answer on its port (unplugged or switched off)" << Qt::endl;
+        return cliFailed;
+    }
     return cliOk;
 }
 
