@@ -49,6 +49,10 @@ bool GetDeviceIdValue(const QString &deviceId, const QString &key, QString &valu
 // port (exact match; the last of several), or -1.
 int FindUSBPrinterIndexByPort(const QString &portName);
 
+// The port name of the attached USB printer at `index` (the port
+// library's order); empty when there is none.
+QString USBPortNameOfIndex(int index);
+
 // Local port choice from the port setting: tokens split at commas and
 // blanks (double quotes group); "_USB" adds every USB printer (display
 // "MFG MDL - port", file: device path); other "_" tokens are ignored; any

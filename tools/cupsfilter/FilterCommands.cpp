@@ -6,6 +6,7 @@
 #include "comm/PrinterDiscovery.h"
 #include "functions/Counters.h"
 #include "functions/FunctionExchange.h"
+#include "functions/LockTexts.h"
 #include "functions/MaintenanceActions.h"
 #include "functions/NozzleCheck.h"
 #include "functions/PrinterModel.h"
@@ -149,9 +150,9 @@ bool TFilterCommands::Maintenance(const QString &icon, const QString &what, QStr
     if (!PrinterReachable(error))
         return false;
     TPrinterLock lock;
-    QString holder;
-    if (!lock.Acquire(m_DeviceUri, QStringLiteral("CUPS command job: ") + what, holder)) {
-        error = TPrinterLock::RefusalText(holder);
+    TLockHolder holder;
+    if (!lock.Acquire(m_DeviceUri, LockTexts::ActionOfIcon(icon), holder)) {
+        error = LockTexts::Refusal(holder);
         return false;
     }
     TUSBStatusReader status;
@@ -179,9 +180,9 @@ bool TFilterCommands::ReportLevels(QString &error)
     if (!PrinterReachable(error))
         return false;
     TPrinterLock lock;
-    QString holder;
-    if (!lock.Acquire(m_DeviceUri, QStringLiteral("CUPS command job: ink levels"), holder)) {
-        error = TPrinterLock::RefusalText(holder);
+    TLockHolder holder;
+    if (!lock.Acquire(m_DeviceUri, QStringLiteral("ink-levels"), holder, TLockMode::Shared)) {
+        error = LockTexts::Refusal(holder);
         return false;
     }
     const TTagSections settings = g_SchemeOptions->GlobalInfos();
