@@ -350,9 +350,11 @@ TEST_F(ScriptingFailures, WritesWaitForAReadyPrinterTheyHoldAlone)
     for (int i = 0; i < 300 && m_Queues.Received(slow).size() == before; ++i)
         QThread::msleep(20);
     const TProgramRun second = Expect(1, {"restore", slow, File("change.json")});
-    EXPECT_TRUE(second.StandardError.contains(QStringLiteral("in use by printer-settings-cli restore, pid %1")
-                                                  .arg(first.processId())))
+    EXPECT_TRUE(second.StandardError.contains("a restore of the settings started from the command line (user "))
         << qPrintable(second.StandardError);
+    EXPECT_TRUE(second.StandardError.contains(QStringLiteral(", process %1)").arg(first.processId())))
+        << qPrintable(second.StandardError);
+    EXPECT_EQ(second.StandardError.count("othing was sent"), 1) << qPrintable(second.StandardError);
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0) << qPrintable(first.readAllStandardError());
     EXPECT_EQ(StreamsSince(slow, before), 2);

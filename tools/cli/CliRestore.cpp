@@ -304,7 +304,8 @@ int Run(const QString &queue, const TSettingsBackup &backup, const TCliRestoreOp
         err << "printer-settings-cli: " << queue << ": " << access.Refusal;
         if (access.Access == TWriteAccess::JobsQueued)
             err << " (--ignore-queued-jobs writes anyway)";
-        err << (access.Refusal.endsWith(QLatin1String("nothing was sent.")) ? "\n" : "; nothing was sent\n");
+        err << (access.Refusal.contains(QLatin1String("nothing was sent"), Qt::CaseInsensitive) ? "\n"
+                                                                                                : "; nothing was sent\n");
         return cliFailed;
     }
     const int usbPrinter = CliQueue::UsbPrinter(err);

@@ -45,7 +45,8 @@ bool TCliMaintenanceUser::StopRequested()
 
 void TCliMaintenanceUser::Tell(const QString &text, TNotice kind)
 {
-    QTextStream &stream = kind == TNotice::Information ? m_Out : m_Err;
+    m_Messages << text;
+    QTextStream &stream = kind == TNotice::Information && !m_Json ? m_Out : m_Err;
     stream << text << Qt::endl;
 }
 
@@ -59,6 +60,20 @@ void TCliMaintenanceUser::Pass(int secondsElapsed, bool bStatusRead, unsigned ch
     m_Err << "waiting: " << secondsElapsed << " s, status "
           << (bStatusRead ? QString::asprintf("0x%02X", unsigned(byStatus)) : QStringLiteral("-"))
           << Qt::endl;
+}
+
+const char *ResultName(TActionStatus status)
+{
+    switch (status) {
+    case TActionStatus::Done: return "done";
+    case TActionStatus::Declined: return "declined";
+    case TActionStatus::Refused: return "refused";
+    case TActionStatus::Failed: return "failed";
+    case TActionStatus::InvalidSerial: return "invalid-serial";
+    case TActionStatus::Cancelled: return "cancelled";
+    case TActionStatus::NoAction: break;
+    }
+    return "no-action";
 }
 
 int ExitCodeOf(const TActionResult &result)

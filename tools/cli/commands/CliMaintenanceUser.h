@@ -7,6 +7,7 @@
 
 #include "functions/MaintenanceActions.h"
 
+#include <QStringList>
 #include <QTextStream>
 
 #include <csignal>
@@ -14,7 +15,12 @@
 class TCliMaintenanceUser : public IMaintenanceUser, public IWaitProgress
 {
 public:
-    TCliMaintenanceUser(QTextStream &out, QTextStream &err) : m_Out(out), m_Err(err) {}
+    // `json`: the result messages are kept for one JSON document (and also
+    // go to stderr), not printed on stdout.
+    TCliMaintenanceUser(QTextStream &out, QTextStream &err, bool json = false)
+        : m_Out(out), m_Err(err), m_Json(json) {}
+    // The messages told, in order.
+    const QStringList &Messages() const { return m_Messages; }
 
     bool Confirm(const QString &) override { return true; }
     void Tell(const QString &text, TNotice kind) override;
@@ -31,6 +37,8 @@ public:
 private:
     QTextStream &m_Out;
     QTextStream &m_Err;
+    bool m_Json = false;
+    QStringList m_Messages;
 };
 
 // While it lives, SIGINT, SIGTERM and SIGHUP do not end the process but ask
@@ -50,6 +58,9 @@ private:
     struct sigaction m_OldHup {};
     struct sigaction m_OldPipe {};
 };
+
+// The name of an action's end in JSON reports ("done", "failed", ...).
+const char *ResultName(TActionStatus status);
 
 // Exit code of an action: 0 when the printer did it; 3 when it failed or was
 // cancelled after something was sent; 1 when it was refused or declined
