@@ -5,10 +5,10 @@
 #include "comm/PortLibrary.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
+#include "platform/WholeFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -88,14 +88,7 @@ TTargetKind KindOf(const QString &path)
 
 bool WriteToFile(const QString &path, const QByteArray &data)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::Write(path, data);
 }
 
 } // namespace

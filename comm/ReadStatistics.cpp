@@ -4,6 +4,7 @@
 #include "base/AppState.h"
 #include "platform/Codepage.h"
 #include "platform/IniFile.h"
+#include "platform/WholeFile.h"
 #include "platform/IniText.h"
 #include "platform/Trace.h"
 
@@ -69,26 +70,10 @@ void ReadText(TCachedFile &file, const QByteArray &bytes)
     Stamp(file);
 }
 
-// Temporary file in the same folder, then rename: readers see the old or
-// the new file, never a part.
+// Readers see the old or the new file, never a part.
 bool WriteWhole(const QString &path, const QByteArray &bytes)
 {
-    const QString temporary = path + QStringLiteral(".%1.tmp").arg(::getpid());
-    QFile out(temporary);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly)) {
-        QFile::remove(temporary);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::NewOnly))
-            return false;
-    }
-    const bool written = out.write(bytes) == bytes.size();
-    out.close();
-    if (!written || out.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData())
-               != 0) {
-        QFile::remove(temporary);
-        return false;
-    }
-    return true;
+    return WholeFile::Write(path, bytes);
 }
 
 void LoadLocked()

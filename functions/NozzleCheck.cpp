@@ -3,9 +3,9 @@
 
 #include "functions/MaintenanceCommands.h"
 #include "platform/Trace.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 
@@ -54,9 +54,8 @@ bool WriteJobFiles(const QString &folder)
     bool all = true;
     for (const TJob &job : Jobs()) {
         QFile resource(QStringLiteral(":/nozzle-check/") + QLatin1String(job.Resource));
-        QSaveFile file(folder + QLatin1String(job.FileName));
-        const bool written = resource.open(QIODevice::ReadOnly) && file.open(QIODevice::WriteOnly)
-                             && file.write(resource.readAll()) == resource.size() && file.commit();
+        const bool written = resource.open(QIODevice::ReadOnly)
+                             && WholeFile::Write(folder + QLatin1String(job.FileName), resource.readAll());
         if (!written) {
             PS_TRACE("nozzle-check job %s not written to %s", job.FileName,
                      qUtf8Printable(folder));

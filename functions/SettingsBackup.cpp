@@ -6,13 +6,13 @@
 #include "functions/SettingsBackup.h"
 
 #include "base/SchemeTypes.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QSet>
 
 #include <cmath>
@@ -284,10 +284,9 @@ bool Load(const QString &path, TSettingsBackup &backup, QString &error)
 
 bool Save(const QString &path, const TSettingsBackup &backup, QString &error)
 {
-    QSaveFile file(path);
-    const QByteArray json = ToJson(backup);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json) != json.size() || !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+    QString reason;
+    if (!WholeFile::Write(path, ToJson(backup), reason)) {
+        error = QStringLiteral("cannot write %1: %2").arg(path, reason);
         return false;
     }
     return true;

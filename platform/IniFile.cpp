@@ -4,12 +4,12 @@
 #include "platform/Codepage.h"
 #include "platform/DateTimeValue.h"
 #include "platform/IniText.h"
+#include "platform/WholeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
-#include <QSaveFile>
 
 namespace {
 
@@ -326,8 +326,7 @@ bool TIniFile::WriteValues(const QString &section, const QList<QPair<QString, QS
     QByteArray output;
     if (!IniText::Encode(newText, encoding, output))
         return false;
-    QSaveFile file(d->FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(output) != output.size() || !file.commit())
+    if (!WholeFile::Write(d->FileName, output))
         return false;
 
     d->Existed = true;

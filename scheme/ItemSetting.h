@@ -50,6 +50,9 @@ struct TSetResult
     TSet Outcome = TSet::FrameInvalid;
     int32_t ReadBack = 0;   // valid for Confirmed and Differs
     bool Sent() const { return Outcome != TSet::SendFailed && Outcome != TSet::FrameInvalid; }
+    // The frame went out, or may have gone out in part (a send that failed
+    // after the device was opened): the printer may hold the new value.
+    bool MayHaveChanged() const { return Outcome != TSet::FrameInvalid; }
 };
 
 // Sends the set frame, waits SleepBeforeRead ms (on the process clock) and

@@ -6,12 +6,12 @@
 #include "base/AppState.h"
 #include "platform/IniFile.h"
 #include "platform/Trace.h"
+#include "platform/WholeFile.h"
 #include "scheme/SchemeLoadError.h"
 #include "scheme/SchemeOptions2.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace MenuDownload {
 
@@ -146,8 +146,7 @@ bool SaveMenuFile(const QByteArray &range, const QString &menuFile)
         throw TSchemeLoadError(
             QStringLiteral("The menu received from the printer cannot be unpacked (%1).").arg(error));
     }
-    QSaveFile out(menuFile);
-    if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size() || !out.commit()) {
+    if (!WholeFile::Write(menuFile, file)) {
         PS_TRACE("the menu file %s cannot be written", qUtf8Printable(menuFile));
         return false;
     }

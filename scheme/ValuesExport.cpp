@@ -3,9 +3,9 @@
 
 #include "platform/Codepage.h"
 #include "platform/DateTimeValue.h"
+#include "platform/WholeFile.h"
 #include "base/SchemeTypes.h"
 
-#include <QSaveFile>
 
 namespace ValuesExport {
 
@@ -49,14 +49,7 @@ QByteArray EncodeLines(const QStringList &lines)
 
 bool WriteFile(const QString &fileName, const QByteArray &contents)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::Write(fileName, contents);
 }
 
 } // namespace ValuesExport

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 
@@ -53,6 +57,42 @@ TEST_F(MaintenanceCli, CleanWaitsForThePrinterAndRaisesTheCounter)
     EXPECT_TRUE(after.endsWith(" 3")) << qPrintable(after);
     EXPECT_NE(after.left(19), QStringLiteral("2017/08/09 10:10:33"));
     EXPECT_EQ(m_Queues.Received(queue).last(), QStringLiteral("1B 1D 1E 10 02 1B 1D 1F"));
+}
+
+// Every maintenance and function command that reports can report as one
+// JSON document, for scripts and the Ansible modules.
+TEST_F(MaintenanceCli, CommandsReportAsJson)
+{
+    const QString queue = StartPrinter("json");
+    ASSERT_FALSE(queue.isEmpty());
+    const auto json = [&](const QStringList &arguments) {
+        const TProgramRun run = Cli(arguments);
+        EXPECT_EQ(run.ExitCode, 0) << qPrintable(arguments.join(' ')) << qPrintable(run.StandardError);
+        QJsonParseError error;
+        const QJsonObject object = QJsonDocument::fromJson(run.StandardOutput.toUtf8(), &error).object();
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << qPrintable(run.StandardOutput);
+        EXPECT_EQ(object.value("queue").toString(), queue);
+        return object;
+    };
+    const QJsonObject clean = json({"clean", queue, "--json"});
+    EXPECT_EQ(clean.value("action").toString(), "cleaning");
+    EXPECT_EQ(clean.value("result").toString(), "done");
+    EXPECT_EQ(clean.value("messages").toArray(), QJsonArray({"Clean Finish."}));
+
+    const QJsonObject record = json({"timedata", queue, "--json"});
+    EXPECT_EQ(record.value("time").toString(), "2017-08-09T10:10:33");
+    EXPECT_EQ(record.value("counter").toInt(-1), 1);
+
+    const QJsonObject clock = json({"clock", queue, "--json"});
+    EXPECT_TRUE(QRegularExpression("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d$")
+                    .match(clock.value("clock").toString())
+                    .hasMatch())
+        << qPrintable(clock.value("clock").toString());
+    EXPECT_FALSE(clock.value("set").toBool(true));
+
+    const QJsonObject dry = json({"dry-time", queue, "--set", "1.5", "--json"});
+    EXPECT_EQ(dry.value("dry_time").toDouble(), 1.5);
+    EXPECT_TRUE(dry.value("set").toBool());
 }
 
 TEST_F(MaintenanceCli, BusyAndNoInkBoxRefuseWithNothingSent)

@@ -231,8 +231,8 @@ TEST_F(ScriptingCli, ForeignOrDamagedBackupsAreRefusedBeforeAnythingIsSent)
     }
     EXPECT_EQ(m_Queues.Received(rv).size(), before) << "no byte may reach the printer";
 
-    // --force restores what the schemes share; the rest is skipped.
-    const TProgramRun forced = Cli({"restore", rv, File("ij.json"), "--force"});
+    // --other-model restores what the schemes share; the rest is skipped.
+    const TProgramRun forced = Cli({"restore", rv, File("ij.json"), "--other-model"});
     EXPECT_TRUE(forced.StandardOutput.contains("skipped\t")) << qPrintable(forced.StandardOutput);
 }
 

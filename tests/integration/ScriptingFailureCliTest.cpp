@@ -6,6 +6,7 @@
 // it received) and its saved state are the witnesses.
 
 #include "tests/integration/EmulatedQueue.h"
+#include "tests/support/SmallTmpfs.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <QDir>
@@ -270,9 +271,10 @@ TEST_F(ScriptingFailures, ASignalFinishesThePageAndReportsWhatWasWritten)
         int signal;
         int exitCode;
     };
-    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    // SIGHUP: a dropped SSH session once ended a restore with no report.
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}, Case{SIGHUP, 129}}) {
         // Every reply comes late: a page takes a second.
-        const QString queue = m_Queues.Start(c.signal == SIGINT ? "int" : "term", "RV-218",
+        const QString queue = m_Queues.Start(c.signal == SIGINT ? "int" : c.signal == SIGTERM ? "term" : "hup", "RV-218",
                                              {"--fault", "delay=700"});
         ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
         const qsizetype before = m_Queues.Received(queue).size();
@@ -319,8 +321,8 @@ TEST_F(ScriptingFailures, WritesWaitForAReadyPrinterTheyHoldAlone)
     const Case refusals[] = {
         {busy, {"restore", busy, File("change.json")}, "printer is working"},
         {busy, {"set", busy, "4", "0"}, "printer is working"},
-        {queued, {"restore", queued, File("change.json")}, "--force writes anyway"},
-        {queued, {"set", queued, "PrintSpeed=0"}, "--force writes anyway"},
+        {queued, {"restore", queued, File("change.json")}, "--ignore-queued-jobs writes anyway"},
+        {queued, {"set", queued, "PrintSpeed=0"}, "--ignore-queued-jobs writes anyway"},
         {offline, {"restore", offline, File("change.json")}, "nothing was sent"},
     };
     for (const Case &c : refusals) {
@@ -330,9 +332,15 @@ TEST_F(ScriptingFailures, WritesWaitForAReadyPrinterTheyHoldAlone)
             << qPrintable(c.command.join(' ')) << "\n" << qPrintable(run.StandardError);
         EXPECT_EQ(StreamsSince(c.queue, before), 0) << qPrintable(c.command.join(' '));
     }
-    // --force is the one way past a waiting job.
-    Expect(0, {"restore", queued, File("change.json"), "--force"});
+    // --ignore-queued-jobs is the one way past a waiting job; a backup of
+    // the printer's own model needs no --other-model.
+    Expect(0, {"restore", queued, File("change.json"), "--ignore-queued-jobs"});
     EXPECT_EQ(m_Queues.State(queued).value("value.40"), "02");
+    // set writes names of the printer's own scheme: no --other-model.
+    Expect(2, {"set", queued, "PrintSpeed=0", "--other-model"});
+    // --force, the older word, still means both and says it is deprecated.
+    const TProgramRun forced = Expect(0, {"set", queued, "PrintSpeed=0", "--force"});
+    EXPECT_TRUE(forced.StandardError.contains("--force is deprecated")) << qPrintable(forced.StandardError);
 
     // Two restores at once: the second is refused and told who writes.
     const qsizetype before = m_Queues.Received(slow).size();
@@ -342,9 +350,11 @@ TEST_F(ScriptingFailures, WritesWaitForAReadyPrinterTheyHoldAlone)
     for (int i = 0; i < 300 && m_Queues.Received(slow).size() == before; ++i)
         QThread::msleep(20);
     const TProgramRun second = Expect(1, {"restore", slow, File("change.json")});
-    EXPECT_TRUE(second.StandardError.contains(QStringLiteral("in use by printer-settings-cli restore, pid %1")
-                                                  .arg(first.processId())))
+    EXPECT_TRUE(second.StandardError.contains("a restore of the settings started from the command line (user "))
         << qPrintable(second.StandardError);
+    EXPECT_TRUE(second.StandardError.contains(QStringLiteral(", process %1)").arg(first.processId())))
+        << qPrintable(second.StandardError);
+    EXPECT_EQ(second.StandardError.count("othing was sent"), 1) << qPrintable(second.StandardError);
     ASSERT_TRUE(first.waitForFinished(60000));
     EXPECT_EQ(first.exitCode(), 0) << qPrintable(first.readAllStandardError());
     EXPECT_EQ(StreamsSince(slow, before), 2);
@@ -394,6 +404,38 @@ TEST_F(ScriptingFailures, OutputThatCannotBeWrittenFailsTheCommand)
     ASSERT_EQ(::stat("/dev/full", &info), 0);
     EXPECT_TRUE(S_ISCHR(info.st_mode));
     EXPECT_TRUE(Expect(0, {"backup", queue, "-o", "-"}).StandardOutput.contains("printer-settings-backup"));
+}
+
+// A backup once replaced the last good one with an empty file and exited 0
+// on a nearly full disk: the error of the last flush came at the commit,
+// whose result nobody saw. Full and nearly full, the old backup stays whole.
+TEST_F(ScriptingFailures, ABackupOnAFullDiskKeepsTheOldOne)
+{
+    const QString queue = m_Queues.Start("disk", "RV-218");
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    for (const qint64 freeBytes : {qint64(0), qint64(4096)}) {
+        SCOPED_TRACE(freeBytes);
+        TSmallTmpfs fs;
+        if (!fs.Unavailable().isEmpty())
+            GTEST_SKIP() << qPrintable(fs.Unavailable());
+        const QString old = fs.FilePath("old.json");
+        Expect(0, {"backup", queue, "-o", old});
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray good = file.readAll();
+        file.close();
+        ASSERT_TRUE(good.contains("printer-settings-backup"));
+        ASSERT_GT(good.size(), 4096) << "the backup must not fit in the space left";
+        ASSERT_TRUE(fs.FillLeaving(freeBytes));
+
+        const TProgramRun run = Expect(1, {"backup", queue, "-o", old});
+        EXPECT_TRUE(run.StandardError.contains("cannot write " + old + ": No space left on device"))
+            << qPrintable(run.StandardError);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), good);
+        file.close();
+        EXPECT_EQ(fs.Entries(), QStringList{"old.json"});
+    }
 }
 
 // Cut replies once gave a backup with 16 of 38 items unread and exit 0.
@@ -453,6 +495,27 @@ TEST_F(ScriptingFailures, EachCauseHasItsOwnMessage)
         EXPECT_EQ(run.ExitCode, 1) << qPrintable(c.arguments.join(' '));
         EXPECT_TRUE(run.StandardError.contains(c.message)) << c.message << "\n" << qPrintable(run.StandardError);
     }
+
+    // A missing queue and an unreachable CUPS server are told apart by every
+    // command that names a queue (status once said "printer not found" with
+    // CUPS down; counters on a missing queue asked to check the cable).
+    const QList<QStringList> commands = {
+        {"values"}, {"get", "PrintSpeed"}, {"set", "PrintSpeed=1"}, {"backup"}, {"restore", File("b.json")},
+        {"status"}, {"counters"}, {"clock"}, {"dry-time"}, {"clean"}, {"nozzle-check"}, {"exchange", "10"},
+    };
+    for (const QStringList &command : commands) {
+        const auto run = [&](const QString &environment, const QString &queueName) {
+            return Shell(environment + "\"$0\" \"$@\"", QStringList{command.first(), queueName} + command.mid(1));
+        };
+        const TProgramRun missing = run(QString(), "no-such-queue-here");
+        EXPECT_EQ(missing.ExitCode, 1) << qPrintable(command.first());
+        EXPECT_TRUE(missing.StandardError.contains("there is no queue \"no-such-queue-here\""))
+            << qPrintable(command.first()) << "\n" << qPrintable(missing.StandardError);
+        const TProgramRun down = run("CUPS_SERVER=127.0.0.1:1 ", queue);
+        EXPECT_EQ(down.ExitCode, 1) << qPrintable(command.first());
+        EXPECT_TRUE(down.StandardError.contains("the CUPS server cannot be reached"))
+            << qPrintable(command.first()) << "\n" << qPrintable(down.StandardError);
+    }
 }
 
 TEST_F(ScriptingFailures, TabSeparatedFieldsNeverHoldATab)
@@ -472,4 +535,72 @@ TEST_F(ScriptingFailures, TabSeparatedFieldsNeverHoldATab)
     const TProgramRun diff = Expect(1, {"diff", File("a.json"), "queue:" + queue});
     ASSERT_EQ(Lines(diff.StandardOutput).size(), 1);
     EXPECT_EQ(diff.StandardOutput.count(QLatin1Char('\t')), 2) << qPrintable(diff.StandardOutput);
+}
+
+// Exit codes say what happened to the printer: 0 done, 1 nothing written,
+// 3 written (or maybe written) and not all done, 128 + the signal after the
+// report. Each row once gave the wrong one: exit 1 after a write whose
+// output then failed, exit 0 for a restore that skipped everything, exit 1
+// for a clock set that went out unconfirmed or a cleaning lost mid-way.
+TEST_F(ScriptingFailures, ExitCodesSayWhatHappenedToThePrinter)
+{
+    const QString queue = m_Queues.Start("codes", "RV-218");
+    const QString mute = m_Queues.Start("mute", "IJ-700", {"--fault", "no-reply"});
+    const QString gone = m_Queues.Start("gone", "RV-218");
+    ASSERT_FALSE(queue.isEmpty() || mute.isEmpty() || gone.isEmpty()) << qPrintable(m_Queues.LastError());
+    Expect(0, {"backup", queue, "-o", File("backup.json")});
+    // A backup whose items hold no values: everything is skipped.
+    QJsonObject empty = ReadJson("backup.json");
+    QJsonArray pages = empty.value("pages").toArray();
+    for (int p = 0; p < pages.size(); ++p) {
+        QJsonObject page = pages.at(p).toObject();
+        QJsonArray items = page.value("items").toArray();
+        for (int i = 0; i < items.size(); ++i) {
+            QJsonObject item = items.at(i).toObject();
+            item.insert("reported", false);
+            item.remove("value");
+            item.remove("title");
+            items.replace(i, item);
+        }
+        page.insert("items", items);
+        pages.replace(p, page);
+    }
+    empty.insert("pages", pages);
+    WriteJson("novalues.json", empty);
+    ASSERT_TRUE(m_Queues.Unplug(gone));
+
+    struct Case
+    {
+        QString queue;
+        QString script;        // "$0" is the program
+        QStringList command;
+        int exitCode;
+        const char *message;   // on stderr
+        bool written;          // a setting stream reached the printer
+    };
+    const QString plain = QStringLiteral("\"$0\" \"$@\"");
+    const QString fullOutput = QStringLiteral("\"$0\" \"$@\" >/dev/full");
+    const Case cases[] = {
+        {queue, plain, {"restore", queue, File("novalues.json")}, 1, "every item was skipped; nothing was sent", false},
+        {queue, plain, {"restore", queue, File("novalues.json"), "--dry-run"}, 1, "every item was skipped", false},
+        {queue, fullOutput, {"set", queue, "PrintSpeed=2"}, 3, "cannot write standard output", true},
+        {queue, fullOutput, {"set", queue, "4", "1"}, 3, "cannot write standard output", true},
+        // The printer already holds the value: nothing is sent, so the lost
+        // output is a plain failure.
+        {queue, fullOutput, {"set", queue, "PrintSpeed=1"}, 1, "cannot write standard output", false},
+        {queue, plain, {"set", queue, "PrintSpeed=1"}, 0, "", false},
+        {mute, plain, {"clock", mute, "--set-now"}, 3, "", false},
+        {gone, plain, {"set", gone, "4", "2", "--json"}, 1, "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(qPrintable(c.command.join(' ')));
+        const qsizetype before = m_Queues.Received(c.queue).size();
+        const TProgramRun run = Shell(c.script, c.command);
+        EXPECT_TRUE(run.Finished);
+        EXPECT_EQ(run.ExitCode, c.exitCode) << qPrintable(run.StandardOutput) << qPrintable(run.StandardError);
+        EXPECT_TRUE(run.StandardError.contains(QLatin1String(c.message))) << qPrintable(run.StandardError);
+        EXPECT_FALSE(run.StandardOutput.contains("\"changed\":true")) << qPrintable(run.StandardOutput);
+        if (c.queue != gone)
+            EXPECT_EQ(StreamsSince(c.queue, before) > 0, c.written);
+    }
 }

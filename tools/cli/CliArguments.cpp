@@ -108,10 +108,34 @@ QCommandLineOption Page()
                               QStringLiteral("N"));
 }
 
+QCommandLineOption IgnoreQueuedJobs()
+{
+    return QCommandLineOption(QStringLiteral("ignore-queued-jobs"),
+                              QStringLiteral("write although a print job waits in the queue"));
+}
+
+QCommandLineOption OtherModel()
+{
+    return QCommandLineOption(QStringLiteral("other-model"),
+                              QStringLiteral("accept values of another model; skip the items this printer lacks"));
+}
+
 QCommandLineOption Force()
 {
     return QCommandLineOption(QStringLiteral("force"),
-                              QStringLiteral("go on past a waiting print job or a backup of another model"));
+                              QStringLiteral("deprecated: --ignore-queued-jobs and --other-model"));
+}
+
+TOverrides OverridesOf(const TCliArguments &arguments, bool otherModel, QTextStream &err)
+{
+    TOverrides overrides;
+    const bool force = arguments.IsSet(QStringLiteral("force"));
+    if (force)
+        err << "printer-settings-cli: --force is deprecated; it means --ignore-queued-jobs"
+            << (otherModel ? " --other-model\n" : "\n");
+    overrides.IgnoreQueuedJobs = force || arguments.IsSet(QStringLiteral("ignore-queued-jobs"));
+    overrides.OtherModel = otherModel && (force || arguments.IsSet(QStringLiteral("other-model")));
+    return overrides;
 }
 
 QCommandLineOption DryRun()

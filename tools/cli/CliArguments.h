@@ -51,7 +51,19 @@ private:
 namespace CliOption {
 QCommandLineOption Json();
 QCommandLineOption Page();
+// "--ignore-queued-jobs", "--other-model", and "--force", the older word
+// for both (kept so that existing scripts go on working; it says so on
+// stderr).
+QCommandLineOption IgnoreQueuedJobs();
+QCommandLineOption OtherModel();
 QCommandLineOption Force();
+struct TOverrides
+{
+    bool IgnoreQueuedJobs = false;   // write although a print job waits
+    bool OtherModel = false;         // a backup of another model; items its scheme lacks are skipped
+};
+// `otherModel`: the command has the --other-model option.
+TOverrides OverridesOf(const TCliArguments &arguments, bool otherModel, QTextStream &err);
 QCommandLineOption DryRun();
 QCommandLineOption Output();
 // "--page N": the page code 0 to 255 (`fallback` when not given); false

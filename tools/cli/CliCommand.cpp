@@ -3,6 +3,24 @@
 
 #include <algorithm>
 
+namespace CliOutcome {
+
+namespace {
+bool g_PrinterWritten = false;
+}
+
+void MarkPrinterWritten()
+{
+    g_PrinterWritten = true;
+}
+
+bool PrinterWritten()
+{
+    return g_PrinterWritten;
+}
+
+} // namespace CliOutcome
+
 namespace CliCommands {
 
 namespace {

@@ -23,12 +23,14 @@
 //   2  wrong command line
 //   3  incomplete: part was written (or may have been) and part not, or a
 //      backup lacks items the printer did not report
-//   130, 143  stopped by SIGINT, SIGTERM after the page under way
+//   129, 130, 143  stopped by SIGHUP, SIGINT, SIGTERM after the page under
+//      way, with the same report a normal end prints
 enum TCliExit : int {
     cliOk = 0,
     cliFailed = 1,
     cliUsage = 2,
     cliIncomplete = 3,
+    cliHungUp = 129,
     cliInterrupted = 130,
     cliTerminated = 143
 };
@@ -44,6 +46,14 @@ struct TCliCommand
     // "different" and takes 2 for trouble, as diff(1) does).
     int TroubleExit = cliFailed;
 };
+
+// Whether this run sent anything that may have changed a printer: a
+// failure after that (standard output that cannot be written) is
+// "incomplete" (3), never "nothing was written" (1).
+namespace CliOutcome {
+void MarkPrinterWritten();
+bool PrinterWritten();
+} // namespace CliOutcome
 
 namespace CliCommands {
 

@@ -40,16 +40,20 @@ bool PrepareWorkFiles(const QString &printer, QTextStream &err)
     return true;
 }
 
+QString QueueMissingText(const QString &printer)
+{
+    if (!Spooler().Reachable())
+        return QStringLiteral("the CUPS server cannot be reached");
+    return QStringLiteral("there is no queue \"%1\"").arg(printer);
+}
+
 namespace {
 
 bool FindQueue(const QString &printer, QString &schemeFile, QTextStream &err)
 {
     if (GetSchemeFileFromDriver(printer, schemeFile))
         return true;
-    if (!Spooler().Reachable())
-        err << "printer-settings-cli: the CUPS server cannot be reached\n";
-    else
-        err << "printer-settings-cli: there is no queue \"" << printer << "\"\n";
+    err << "printer-settings-cli: " << QueueMissingText(printer) << '\n';
     return false;
 }
 

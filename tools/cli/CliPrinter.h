@@ -18,6 +18,9 @@ namespace CliPrinter {
 void BoxesToErrorOutput(QTextStream &err);
 // g_strPrinterName and the per-printer files in the work folder.
 bool PrepareWorkFiles(const QString &printer, QTextStream &err);
+// Why the spooler does not give `printer`: the CUPS server cannot be
+// reached, or it has no such queue (one message each, for every command).
+QString QueueMissingText(const QString &printer);
 // The scheme file of the printer's model; false with a message that tells
 // a queue CUPS does not know, a CUPS server that cannot be reached and a
 // model without a scheme (naming the scheme folder and the known models).

@@ -2,7 +2,9 @@
 #include "tools/cli/CliQueue.h"
 
 #include "base/AppState.h"
+#include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
+#include "functions/PortStatusReader.h"
 #include "tools/cli/CliPrinter.h"
 
 #include <QStringList>
@@ -22,6 +24,18 @@ bool Open(const QString &queue, QTextStream &err)
 int UsbPrinter(QTextStream &err)
 {
     return CliPrinter::UsbPrinterOfQueue(err);
+}
+
+QString AbsentPrinter(const QString &queue)
+{
+    QString port;
+    bool onLine = false;
+    if (!GetPrinterPort(queue, port, onLine))
+        return CliPrinter::QueueMissingText(queue);
+    unsigned char status = 0;
+    if (IsUSBPortName(port) && !TUSBStatusReader().ReadStatus(port, status))
+        return QStringLiteral("the printer does not answer on its port (unplugged or switched off)");
+    return QString();
 }
 
 bool OnLine(QTextStream &err)

@@ -24,6 +24,10 @@ bool Open(const QString &queue, QTextStream &err);
 // the queue is not an on-line USB printer.
 int UsbPrinter(QTextStream &err);
 
+// Empty when the queue's printer answers on its port (or its port has no
+// status to ask: not USB); else why not, for the user.
+QString AbsentPrinter(const QString &queue);
+
 // The queue is known to the spooler and on line (not stopped).
 bool OnLine(QTextStream &err);
 

@@ -221,6 +221,38 @@ const TEndName kEnds[] = {
     {TRestoreEnd::Stopped, "stopped", cliInterrupted},
 };
 
+// Nothing to write and nothing the printer already holds: every item was
+// skipped (another model's backup, or one without values). Not a success.
+bool AllSkipped(const QVector<TRestoreEntry> &entries)
+{
+    return std::all_of(entries.begin(), entries.end(),
+                       [](const TRestoreEntry &entry) { return !entry.Write && entry.Status == TRestoreStatus::Skipped; });
+}
+
+int RefuseAllSkipped(const QString &queue, const QVector<TRestoreEntry> &entries, const TCliRestoreOptions &options,
+                     QTextStream &out, QTextStream &err)
+{
+    if (options.Json) {
+        PrintJson(queue, entries, options, QStringLiteral("nothing-written"), out);
+    } else {
+        for (const TRestoreEntry &entry : entries)
+            out << "skipped\t" << Label(entry) << '\t' << Detail(entry) << '\n';
+    }
+    err << "printer-settings-cli: " << queue << ": every item was skipped; nothing was sent\n";
+    return cliFailed;
+}
+
+// What the printer may now hold: an entry written (confirmed or not) or
+// failed after its page was sent.
+bool PrinterMayHaveChanged(const QVector<TRestoreEntry> &entries)
+{
+    return std::any_of(entries.begin(), entries.end(), [](const TRestoreEntry &entry) {
+        return entry.Write
+               && (entry.Status == TRestoreStatus::Changed || entry.Status == TRestoreStatus::Unknown
+                   || entry.Status == TRestoreStatus::Failed);
+    });
+}
+
 int Write(const QString &queue, int usbPrinter, QVector<TRestoreEntry> &entries,
           const TCliRestoreOptions &options, QTextStream &out, QTextStream &err)
 {
@@ -237,6 +269,8 @@ int Write(const QString &queue, int usbPrinter, QVector<TRestoreEntry> &entries,
         out.flush();
     };
     const TRestoreEnd end = SettingsRestore::Write(*g_SchemeOptions, usbPrinter, entries, progress);
+    if (PrinterMayHaveChanged(entries))
+        CliOutcome::MarkPrinterWritten();
     const TEndName &name = *std::find_if(std::begin(kEnds), std::end(kEnds),
                                          [end](const TEndName &row) { return row.End == end; });
     if (options.Json)
@@ -265,12 +299,13 @@ int Run(const QString &queue, const TSettingsBackup &backup, const TCliRestoreOp
         QTextStream &out, QTextStream &err)
 {
     TPrinterLock lock;
-    const TWriteAccessResult access = SettingsWriteAccess::Acquire(queue, options.Action, options.Force, lock);
+    const TWriteAccessResult access = SettingsWriteAccess::Acquire(queue, options.Action, options.IgnoreQueuedJobs, lock);
     if (access.Access != TWriteAccess::Granted) {
         err << "printer-settings-cli: " << queue << ": " << access.Refusal;
         if (access.Access == TWriteAccess::JobsQueued)
-            err << " (--force writes anyway)";
-        err << (access.Refusal.endsWith(QLatin1String("nothing was sent.")) ? "\n" : "; nothing was sent\n");
+            err << " (--ignore-queued-jobs writes anyway)";
+        err << (access.Refusal.contains(QLatin1String("nothing was sent"), Qt::CaseInsensitive) ? "\n"
+                                                                                                : "; nothing was sent\n");
         return cliFailed;
     }
     const int usbPrinter = CliQueue::UsbPrinter(err);
@@ -278,14 +313,16 @@ int Run(const QString &queue, const TSettingsBackup &backup, const TCliRestoreOp
         return cliFailed;
     QVector<TRestoreEntry> entries;
     QString error;
-    if (!SettingsRestore::ReadAndPlan(*g_SchemeOptions, usbPrinter, backup, options.Force, entries, error)) {
+    if (!SettingsRestore::ReadAndPlan(*g_SchemeOptions, usbPrinter, backup, options.OtherModel, entries, error)) {
         err << "printer-settings-cli: " << queue << ": " << error << '\n';
         return cliFailed;
     }
+    if (SettingsRestore::Refused(entries))
+        return options.DryRun ? DryRun(queue, entries, options, out) : Refuse(queue, entries, options, out, err);
+    if (AllSkipped(entries))
+        return RefuseAllSkipped(queue, entries, options, out, err);
     if (options.DryRun)
         return DryRun(queue, entries, options, out);
-    if (SettingsRestore::Refused(entries))
-        return Refuse(queue, entries, options, out, err);
     return Write(queue, usbPrinter, entries, options, out, err);
 }
 

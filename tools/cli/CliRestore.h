@@ -18,7 +18,8 @@ struct TCliRestoreOptions
 {
     QString Action;          // "restore" or "set": the lock's holder text
     bool DryRun = false;     // checks only: prints what would change, sends nothing
-    bool Force = false;      // past a waiting print job; unknown items are skipped
+    bool IgnoreQueuedJobs = false;   // write although a print job waits
+    bool OtherModel = false;         // items the printer's scheme lacks are skipped
     bool Json = false;       // one JSON document at the end instead of lines
 };
 

@@ -31,12 +31,16 @@ TCliStopSignals::TCliStopSignals()
     g_StopSignal = 0;
     SetHandler(SIGINT, AskForStop);
     SetHandler(SIGTERM, AskForStop);
+    SetHandler(SIGHUP, AskForStop);
+    SetHandler(SIGPIPE, SIG_IGN);
 }
 
 TCliStopSignals::~TCliStopSignals()
 {
     SetHandler(SIGINT, SIG_DFL);
     SetHandler(SIGTERM, SIG_DFL);
+    SetHandler(SIGHUP, SIG_DFL);
+    SetHandler(SIGPIPE, SIG_DFL);
 }
 
 bool TCliStopSignals::StopRequested() const

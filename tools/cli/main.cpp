@@ -7,6 +7,7 @@
 #include "tools/cli/CliOutput.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
+#include "platform/PrinterLock.h"
 #include "platform/ProcessExit.h"
 
 #include <QCommandLineParser>
@@ -34,7 +35,8 @@ void PrintHelp(QTextStream &out)
            "  --version                    show the program's version\n"
            "\nOptions take \"--name value\" or \"--name=value\"; after \"--\" every word is an argument.\n"
            "Exit status: 0 done, 1 failed (nothing written), 2 wrong command line,\n"
-           "3 incomplete (partly written, or items not read), 130/143 stopped by SIGINT/SIGTERM.\n";
+           "3 incomplete (written or maybe written, not all done; or items not read),\n"
+           "129/130/143 stopped by SIGHUP/SIGINT/SIGTERM (after the report).\n";
 }
 
 // The command list as man-page text, for the build of the manual page,
@@ -102,6 +104,7 @@ int main(int argc, char **argv)
     StandInDriver::Install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("printer-settings-cli"));
+    SetPrinterLockOrigin(TLockOrigin::CommandLine);
     QCoreApplication::setApplicationVersion(QStringLiteral(PS_VERSION));
 
     QTextStream &out = standardOutput.Stream();
@@ -126,7 +129,9 @@ int main(int argc, char **argv)
     QString error;
     if (!standardOutput.Finish(error)) {
         err << "printer-settings-cli: cannot write standard output: " << error << '\n';
-        if (status < trouble)
+        if (CliOutcome::PrinterWritten() && (status == cliOk || status == cliFailed))
+            status = cliIncomplete;
+        else if (status < trouble)
             status = trouble;
     }
     err.flush();

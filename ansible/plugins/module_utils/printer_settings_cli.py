@@ -12,6 +12,17 @@ EXIT_OK = 0
 EXIT_FAILED = 1
 EXIT_USAGE = 2
 EXIT_INCOMPLETE = 3
+# Stopped by SIGHUP, SIGINT or SIGTERM after the page under way.
+EXIT_SIGNALLED = (129, 130, 143)
+
+
+def may_have_written(rc, document):
+    """Whether the printer was (or may have been) written: the report says
+    an item changed, or the CLI says the run is incomplete or was stopped
+    after it began writing."""
+    if document and document.get('changed'):
+        return True
+    return rc == EXIT_INCOMPLETE or (rc in EXIT_SIGNALLED and document is not None)
 
 
 def run_json(module, arguments):
@@ -33,7 +44,9 @@ def run_json(module, arguments):
     return rc, document, err.strip()
 
 
-def fail(module, what, rc, document, stderr):
-    """Fails the task with the CLI's own message and what it reported."""
+def fail(module, what, rc, document, stderr, changed=False):
+    """Fails the task with the CLI's own message and what it reported;
+    `changed` when the printer may have been written all the same, so that
+    the recap and audit callbacks see a modified printer."""
     message = stderr or '%s: printer-settings-cli exited %d' % (what, rc)
-    module.fail_json(msg=message, rc=rc, report=document)
+    module.fail_json(msg=message, rc=rc, report=document, changed=changed)

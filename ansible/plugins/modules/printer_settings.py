@@ -77,7 +77,9 @@ EXAMPLES = r'''
     queue: invoices
     settings:
       PrintSpeed: Quiet
-      BaudRate: 2
+      # The scheme's value for 9600 baud (RV-218: 0=1200 ... 2=4800, 3=9600);
+      # see printer-settings-cli scheme QUEUE for the printer's own list.
+      BaudRate: 3
 
 - name: A replacement printer gets the settings of the old one
   quillory.printer_settings.printer_settings:
@@ -105,7 +107,7 @@ report:
 
 from ansible.module_utils.basic import AnsibleModule
 from ansible_collections.quillory.printer_settings.plugins.module_utils.printer_settings_cli import (
-    EXIT_OK, fail, run_json)
+    EXIT_OK, fail, may_have_written, run_json)
 
 CHANGING = ('changed', 'would-change', 'unknown')
 
@@ -161,7 +163,8 @@ def main():
         module.fail_json(msg='settings is empty: name at least one item')
     rc, document, stderr = run_json(module, arguments_of(module))
     if rc != EXIT_OK:
-        fail(module, module.params['queue'], rc, document, stderr)
+        fail(module, module.params['queue'], rc, document, stderr,
+             changed=not module.check_mode and may_have_written(rc, document))
     result = dict(changed=bool(document and document.get('changed')), report=document)
     if module._diff and document:
         result['diff'] = diff_of(document)

@@ -7,9 +7,10 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
-extern "C" void RequestStop(int)
+extern "C" void RequestStop(int signal)
 {
-    g_stopRequested = 1;
+    if (g_stopRequested == 0)
+        g_stopRequested = signal;
 }
 
 } // namespace
@@ -22,12 +23,19 @@ TStopSignals::TStopSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &m_OldInt);
     sigaction(SIGTERM, &action, &m_OldTerm);
+    sigaction(SIGHUP, &action, &m_OldHup);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &m_OldPipe);
 }
 
 TStopSignals::~TStopSignals()
 {
     sigaction(SIGINT, &m_OldInt, nullptr);
     sigaction(SIGTERM, &m_OldTerm, nullptr);
+    sigaction(SIGHUP, &m_OldHup, nullptr);
+    sigaction(SIGPIPE, &m_OldPipe, nullptr);
 }
 
 bool TCliMaintenanceUser::StopRequested()
@@ -37,7 +45,8 @@ bool TCliMaintenanceUser::StopRequested()
 
 void TCliMaintenanceUser::Tell(const QString &text, TNotice kind)
 {
-    QTextStream &stream = kind == TNotice::Information ? m_Out : m_Err;
+    m_Messages << text;
+    QTextStream &stream = kind == TNotice::Information && !m_Json ? m_Out : m_Err;
     stream << text << Qt::endl;
 }
 
@@ -53,7 +62,31 @@ void TCliMaintenanceUser::Pass(int secondsElapsed, bool bStatusRead, unsigned ch
           << Qt::endl;
 }
 
+const char *ResultName(TActionStatus status)
+{
+    switch (status) {
+    case TActionStatus::Done: return "done";
+    case TActionStatus::Declined: return "declined";
+    case TActionStatus::Refused: return "refused";
+    case TActionStatus::Failed: return "failed";
+    case TActionStatus::InvalidSerial: return "invalid-serial";
+    case TActionStatus::Cancelled: return "cancelled";
+    case TActionStatus::NoAction: break;
+    }
+    return "no-action";
+}
+
 int ExitCodeOf(const TActionResult &result)
 {
-    return result.eStatus == TActionStatus::Done ? cliOk : cliFailed;
+    // A failed send or a lost wait may have left the action under way; a
+    // cancelled change sent its cancel command: the printer was written.
+    const bool written = result.eStatus == TActionStatus::Done || result.eStatus == TActionStatus::Failed
+                         || result.eStatus == TActionStatus::Cancelled;
+    if (written)
+        CliOutcome::MarkPrinterWritten();
+    if (g_stopRequested != 0)
+        return 128 + int(g_stopRequested);
+    if (result.eStatus == TActionStatus::Done)
+        return cliOk;
+    return written ? cliIncomplete : cliFailed;
 }

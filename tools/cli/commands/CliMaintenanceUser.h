@@ -7,6 +7,7 @@
 
 #include "functions/MaintenanceActions.h"
 
+#include <QStringList>
 #include <QTextStream>
 
 #include <csignal>
@@ -14,7 +15,12 @@
 class TCliMaintenanceUser : public IMaintenanceUser, public IWaitProgress
 {
 public:
-    TCliMaintenanceUser(QTextStream &out, QTextStream &err) : m_Out(out), m_Err(err) {}
+    // `json`: the result messages are kept for one JSON document (and also
+    // go to stderr), not printed on stdout.
+    TCliMaintenanceUser(QTextStream &out, QTextStream &err, bool json = false)
+        : m_Out(out), m_Err(err), m_Json(json) {}
+    // The messages told, in order.
+    const QStringList &Messages() const { return m_Messages; }
 
     bool Confirm(const QString &) override { return true; }
     void Tell(const QString &text, TNotice kind) override;
@@ -25,17 +31,19 @@ public:
     void Begin() override;
     void Pass(int secondsElapsed, bool bStatusRead, unsigned char byStatus) override;
     void End() override {}
-    // True once SIGINT or SIGTERM came while a TStopSignals scope was open.
+    // True once SIGINT, SIGTERM or SIGHUP came while a TStopSignals scope was open.
     bool StopRequested() override;
 
 private:
     QTextStream &m_Out;
     QTextStream &m_Err;
+    bool m_Json = false;
+    QStringList m_Messages;
 };
 
-// While it lives, SIGINT and SIGTERM do not end the process but ask the
-// running wait to stop, so that the action ends with its message (and a
-// change is cancelled on the printer).
+// While it lives, SIGINT, SIGTERM and SIGHUP do not end the process but ask
+// the running wait to stop, so that the action ends with its message (and a
+// change is cancelled on the printer); SIGPIPE is ignored.
 class TStopSignals
 {
 public:
@@ -47,7 +55,14 @@ public:
 private:
     struct sigaction m_OldInt {};
     struct sigaction m_OldTerm {};
+    struct sigaction m_OldHup {};
+    struct sigaction m_OldPipe {};
 };
 
-// Exit code of an action: 0 when the printer did it, else 1.
+// The name of an action's end in JSON reports ("done", "failed", ...).
+const char *ResultName(TActionStatus status);
+
+// Exit code of an action: 0 when the printer did it; 3 when it failed or was
+// cancelled after something was sent; 1 when it was refused or declined
+// before; 128 + the signal when a stop signal came.
 int ExitCodeOf(const TActionResult &result);

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: Apache-2.0
-// "dry-time PRINTER [--set SECONDS]": prints the ink dry time in seconds
-// ("dry-time=1.5"); --set takes 0, 0.5, 1, 1.5 or 2 and sends it first.
+// "dry-time PRINTER [--set SECONDS] [--json]": prints the ink dry time in
+// seconds ("dry-time=1.5"); --set takes 0, 0.5, 1, 1.5 or 2 and sends it
+// first. --json: {"queue", "dry_time" (seconds), "set"}.
 
 #include "base/AppState.h"
 #include "functions/DryTime.h"
 #include "scheme/SchemeOptions2.h"
 #include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliJson.h"
 #include "tools/cli/commands/FunctionCommand.h"
 
 namespace {
@@ -24,9 +26,10 @@ bool PositionOfSeconds(const QString &text, int &position)
 
 int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
-    TCliArguments parsed(QStringLiteral("dry-time"), QStringLiteral("PRINTER [--set SECONDS]"),
+    TCliArguments parsed(QStringLiteral("dry-time"), QStringLiteral("PRINTER [--set SECONDS] [--json]"),
                          {QCommandLineOption(QStringLiteral("set"), QStringLiteral("set the dry time first"),
-                                             QStringLiteral("SECONDS"))});
+                                             QStringLiteral("SECONDS")),
+                          CliOption::Json()});
     if (const auto result = parsed.Parse(arguments, 1, 1, out, err); result != TCliArguments::TResult::Ok)
         return TCliArguments::ExitCode(result);
     int position = -1;
@@ -41,18 +44,24 @@ int RunDryTime(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (position >= 0) {
         const TFunctionStatus status = DryTime::Write(exchange, model, position);
         if (status != TFunctionStatus::Ok)
-            return FunctionCommand::Fail(status, err);
+            return FunctionCommand::WriteFailed(status, err);
+        CliOutcome::MarkPrinterWritten();
     }
     int current = 0;
     const TFunctionStatus status = DryTime::Read(exchange, model, current);
     if (status != TFunctionStatus::Ok)
         return position >= 0 ? FunctionCommand::Unconfirmed(status, err) : FunctionCommand::Fail(status, err);
-    out << "dry-time=" << QString::number(current * 0.5) << '\n';
+    if (parsed.IsSet(QStringLiteral("json")))
+        CliJson::Print(out, QJsonObject{{"queue", parsed.Positional().first()},
+                                        {"dry_time", current * 0.5},
+                                        {"set", position >= 0}});
+    else
+        out << "dry-time=" << QString::number(current * 0.5) << '\n';
     return cliOk;
 }
 
 [[maybe_unused]] const bool g_registered = CliCommands::Register(
-    {QStringLiteral("dry-time"), QStringLiteral("PRINTER [--set SECONDS]"),
+    {QStringLiteral("dry-time"), QStringLiteral("PRINTER [--set SECONDS] [--json]"),
      QStringLiteral("print the ink dry time in seconds, or set it first (0, 0.5, 1, 1.5, 2)"), RunDryTime});
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QFile>
 #include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliPrinter.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -75,7 +76,7 @@ QString UsbRefusal(const QString &printer)
     QString port;
     bool onLine = false;
     if (!GetPrinterPort(printer, port, onLine))
-        return QStringLiteral("printer %1 not found").arg(printer);
+        return CliPrinter::QueueMissingText(printer);
     if (!onLine)
         return QStringLiteral("printer %1 is off-line").arg(printer);
     if (!IsUSBPortName(port))
@@ -91,6 +92,7 @@ int RunUsb(const TExchangeArgs &args, QTextStream &out, QTextStream &err)
         return cliFailed;
     }
     TTagSections settings = SchemeSettings(args.Printer);
+    CliOutcome::MarkPrinterWritten();   // any command at all may change the printer
     const bool read = args.ReadCount > 0;
     QByteArray reply;
     int count = read ? args.ReadCount : 1024;
@@ -112,6 +114,7 @@ int RunDriver(const TExchangeArgs &args, QTextStream &out, QTextStream &err)
         return cliFailed;
     }
     int length = args.ReadCount < 0 ? 64 : args.ReadCount;
+    CliOutcome::MarkPrinterWritten();
     QByteArray reply;
     if (!DriverExchange(args.Printer, request, length, reply)) {
         err << QStringLiteral("driver exchange failed (code %1)").arg(DriverLastError()) << Qt::endl;

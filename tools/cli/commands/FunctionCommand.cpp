@@ -14,7 +14,7 @@ bool PreparePrinter(const QString &printer, const QString &itemName, QTextStream
 {
     CliPrinter::BoxesToErrorOutput(err);
     if (!Spooler().PrinterExists(printer)) {
-        err << g_GlobalString.PrinterNotFound << '\n';
+        err << "printer-settings-cli: " << CliPrinter::QueueMissingText(printer) << "; nothing was sent\n";
         return false;
     }
     if (!CliPrinter::PrepareWorkFiles(printer, err) || !CliPrinter::LoadScheme(err))
@@ -34,12 +34,21 @@ int Fail(TFunctionStatus status, QTextStream &err)
     return cliFailed;
 }
 
+int WriteFailed(TFunctionStatus status, QTextStream &err)
+{
+    if (status != TFunctionStatus::Failed)
+        return Fail(status, err);
+    CliOutcome::MarkPrinterWritten();
+    err << FunctionStatusText(status) << "; the printer may have taken part of it\n";
+    return cliIncomplete;
+}
+
 int Unconfirmed(TFunctionStatus readStatus, QTextStream &err)
 {
-    if (readStatus != TFunctionStatus::ReadFailed)
-        return Fail(readStatus, err);
-    err << g_GlobalString.SetPrinterTimeout << '\n';
-    return cliFailed;
+    err << (readStatus == TFunctionStatus::ReadFailed ? g_GlobalString.SetPrinterTimeout
+                                                      : FunctionStatusText(readStatus))
+        << '\n';
+    return cliIncomplete;
 }
 
 } // namespace FunctionCommand

@@ -22,8 +22,13 @@ bool PreparePrinter(const QString &printer, const QString &itemName, QTextStream
 // failed read); returns the exit code 1.
 int Fail(TFunctionStatus status, QTextStream &err);
 
+// A set that did not go through: Failed (the channel did not carry it
+// whole) may have reached the printer, exit code 3; the other statuses
+// sent nothing, exit code 1. Both say why.
+int WriteFailed(TFunctionStatus status, QTextStream &err);
+
 // A set that went out but whose confirming read failed: said as such
-// (SetPrinterTimeout), exit code 1.
+// (SetPrinterTimeout), exit code 3: the value may be in place.
 int Unconfirmed(TFunctionStatus readStatus, QTextStream &err);
 
 } // namespace FunctionCommand

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: Apache-2.0
 // Ink maintenance from a shell, on the same actions as the item dialog:
 //
-//   clean QUEUE [--deep | --bearing]   head, deep or bearing cleaning
-//   nozzle-check QUEUE                 the scheme's nozzle-check item
-//   timedata QUEUE                     the last-cleaning record
+//   clean QUEUE [--deep | --bearing] [--json]   head, deep or bearing cleaning
+//   nozzle-check QUEUE [--json]                 the scheme's nozzle-check item
+//   timedata QUEUE [--json]                     the last-cleaning record
 //
 // The result message goes to stdout (exit 0); a refusal or a failed send
-// goes to stderr (exit 1) and nothing more is sent.
+// goes to stderr (exit 1, or 3 when the action had been sent) and nothing
+// more is sent. --json: the messages go to stderr and stdout holds
+// {"queue", "action", "result", "messages"} (timedata: {"queue", "record",
+// "time", "counter"}).
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
@@ -16,6 +19,7 @@
 #include "platform/WorkFolder.h"
 #include "scheme/SchemeOptions2.h"
 #include "tools/cli/CliCommand.h"
+#include "tools/cli/CliJson.h"
 #include "tools/cli/CliPrinter.h"
 #include "tools/cli/commands/CliMaintenanceUser.h"
 
@@ -26,10 +30,10 @@ bool IsQueueArgument(const QString &argument)
     return !argument.isEmpty() && !argument.startsWith(QLatin1String("--"));
 }
 
-int RunAction(const QString &queue, const TSettingItem &item, const QString &modelCode,
-              QTextStream &out, QTextStream &err)
+int RunAction(const QString &queue, const TSettingItem &item, const QString &modelCode, const QString &action,
+              bool json, QTextStream &out, QTextStream &err)
 {
-    TCliMaintenanceUser user(out, err);
+    TCliMaintenanceUser user(out, err, json);
     TUSBStatusReader status;
     TMaintenanceContext context;
     context.PrinterName = queue;
@@ -42,7 +46,14 @@ int RunAction(const QString &queue, const TSettingItem &item, const QString &mod
     // makes sure when it is shown.
     TimeData::EnsureInitialised(queue);
     const TStopSignals stop;
-    return ExitCodeOf(TMaintenanceActions(context).RunItemAction(item));
+    const TActionResult result = TMaintenanceActions(context).RunItemAction(item);
+    const int exitCode = ExitCodeOf(result);
+    if (json)
+        CliJson::Print(out, QJsonObject{{"queue", queue},
+                                        {"action", action},
+                                        {"result", ResultName(result.eStatus)},
+                                        {"messages", QJsonArray::fromStringList(user.Messages())}});
+    return exitCode;
 }
 
 // The scheme and the first maintenance item with `icon`; false (with a
@@ -66,6 +77,7 @@ int RunClean(const QStringList &arguments, QTextStream &out, QTextStream &err)
     QString icon = QStringLiteral("Ink_Clean");
     const char *what = "cleaning";
     QStringList rest = arguments;
+    const bool json = rest.removeAll(QStringLiteral("--json")) > 0;
     if (rest.removeAll(QStringLiteral("--deep")) > 0) {
         icon = QStringLiteral("Ink_Deepclean");
         what = "deep cleaning";
@@ -75,32 +87,37 @@ int RunClean(const QStringList &arguments, QTextStream &out, QTextStream &err)
         what = "bearing cleaning";
     }
     if (rest.size() != 1 || !IsQueueArgument(rest.first()) || icon.isEmpty()) {
-        err << "usage: printer-settings-cli clean QUEUE [--deep | --bearing]\n";
+        err << "usage: printer-settings-cli clean QUEUE [--deep | --bearing] [--json]\n";
         return cliUsage;
     }
     TSettingItem item;
     if (!PrepareItem(rest.first(), icon, what, item, err))
         return cliFailed;
-    return RunAction(rest.first(), item, g_SchemeOptions->GlobalInfos().SettingCommand, out, err);
+    return RunAction(rest.first(), item, g_SchemeOptions->GlobalInfos().SettingCommand,
+                     QString::fromLatin1(what).replace(u' ', u'-'), json, out, err);
 }
 
-int RunNozzleCheck(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int RunNozzleCheck(const QStringList &words, QTextStream &out, QTextStream &err)
 {
+    QStringList arguments = words;
+    const bool json = arguments.removeAll(QStringLiteral("--json")) > 0;
     if (arguments.size() != 1 || !IsQueueArgument(arguments.first())) {
-        err << "usage: printer-settings-cli nozzle-check QUEUE\n";
+        err << "usage: printer-settings-cli nozzle-check QUEUE [--json]\n";
         return cliUsage;
     }
     TSettingItem item;
     if (!PrepareItem(arguments.first(), QStringLiteral("Ink_Holecheck"), "nozzle-check", item, err))
         return cliFailed;
-    return RunAction(arguments.first(), item, g_SchemeOptions->GlobalInfos().SettingCommand, out,
-                     err);
+    return RunAction(arguments.first(), item, g_SchemeOptions->GlobalInfos().SettingCommand,
+                     QStringLiteral("nozzle-check"), json, out, err);
 }
 
-int RunTimeData(const QStringList &arguments, QTextStream &out, QTextStream &err)
+int RunTimeData(const QStringList &words, QTextStream &out, QTextStream &err)
 {
+    QStringList arguments = words;
+    const bool json = arguments.removeAll(QStringLiteral("--json")) > 0;
     if (arguments.size() != 1 || !IsQueueArgument(arguments.first())) {
-        err << "usage: printer-settings-cli timedata QUEUE\n";
+        err << "usage: printer-settings-cli timedata QUEUE [--json]\n";
         return cliUsage;
     }
     QString record;
@@ -108,17 +125,30 @@ int RunTimeData(const QStringList &arguments, QTextStream &out, QTextStream &err
         err << "printer-settings-cli: no cleaning record for " << arguments.first() << '\n';
         return cliFailed;
     }
-    out << record << Qt::endl;
+    if (json) {
+        // "yyyy/mm/dd hh:mm:ss counter"
+        const QStringList fields = record.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool counted = false;
+        const int counter = fields.size() == 3 ? fields.at(2).toInt(&counted) : 0;
+        CliJson::Print(out, QJsonObject{{"queue", arguments.first()},
+                                        {"record", record},
+                                        {"time", fields.size() == 3 ? QJsonValue(QString(fields.at(0)).replace(u'/', u'-')
+                                                                                 + u'T' + fields.at(1))
+                                                                    : QJsonValue(QJsonValue::Null)},
+                                        {"counter", counted ? QJsonValue(counter) : QJsonValue(QJsonValue::Null)}});
+    } else {
+        out << record << Qt::endl;
+    }
     return cliOk;
 }
 
 [[maybe_unused]] const bool g_cleanRegistered = CliCommands::Register(
-    {"clean", "QUEUE [--deep | --bearing]",
+    {"clean", "QUEUE [--deep | --bearing] [--json]",
      "clean the print head (deep or bearing cleaning) and wait for the printer", RunClean});
 [[maybe_unused]] const bool g_nozzleRegistered = CliCommands::Register(
-    {"nozzle-check", "QUEUE", "print the nozzle-check pattern of the printer's scheme",
+    {"nozzle-check", "QUEUE [--json]", "print the nozzle-check pattern of the printer's scheme",
      RunNozzleCheck});
 [[maybe_unused]] const bool g_timeDataRegistered = CliCommands::Register(
-    {"timedata", "QUEUE", "print the last-cleaning record (time stamp and counter)", RunTimeData});
+    {"timedata", "QUEUE [--json]", "print the last-cleaning record (time stamp and counter)", RunTimeData});
 
 } // namespace

@@ -1,20 +1,21 @@
 // SPDX-License-Identifier: Apache-2.0
 // Two forms:
 //
-// "set QUEUE INDEX VALUE|TITLE [--page N] [--force] [--json]": the item
+// "set QUEUE INDEX VALUE|TITLE [--page N] [--ignore-queued-jobs] [--json]": the item
 // setting dialog's write (enter, set and save frames in one write through
 // the driver data channel) and its read-back. Exit 0 only when the
 // read-back shows the value, or the scheme sets AffirmReadDisable (said on
 // stderr).
 //
-// "set QUEUE NAME=VALUE [NAME=VALUE...] [--page N] [--dry-run] [--force]
-// [--json]": items by the names backups use, written the way a restore
+// "set QUEUE NAME=VALUE [NAME=VALUE...] [--page N] [--dry-run]
+// [--ignore-queued-jobs] [--json]": items by the names backups use, written the way a restore
 // writes them (every value checked first, one stream per page, each page
 // confirmed by its read-back; values the printer already holds are not
 // sent), with the restore's report and exit codes.
 //
 // Both take the per-printer lock and refuse a busy or off-line printer and
-// a queue with a waiting print job (unless --force).
+// a queue with a waiting print job (unless --ignore-queued-jobs; --force is
+// its older, deprecated name).
 
 #include "base/AppState.h"
 #include "functions/SettingsWriteAccess.h"
@@ -32,7 +33,7 @@
 namespace {
 
 const QString kUsage = QStringLiteral("QUEUE INDEX VALUE|TITLE | QUEUE NAME=VALUE... [--page N] [--dry-run] "
-                                      "[--force] [--json]");
+                                      "[--ignore-queued-jobs] [--json]");
 
 struct TSetReport
 {
@@ -88,7 +89,7 @@ void PrintJson(const QString &queue, const TCliItem &target, int32_t value,
                                     {"dry_run", false},
                                     {"result", report.Exit == cliOk ? "written"
                                                : report.Exit == cliIncomplete ? "incomplete" : "nothing-written"},
-                                    {"changed", key != QLatin1String("failed")},
+                                    {"changed", result.MayHaveChanged()},
                                     {"summary", QJsonObject{{key, 1}}},
                                     {"items", QJsonArray{item}}});
 }
@@ -108,14 +109,23 @@ int SetByIndex(const TCliArguments &parsed, uint8_t page, QTextStream &out, QTex
     }
     TPrinterLock lock;
     const TWriteAccessResult access =
-        SettingsWriteAccess::Acquire(queue, QStringLiteral("set"), parsed.IsSet(QStringLiteral("force")), lock);
+        SettingsWriteAccess::Acquire(queue, QStringLiteral("set"),
+                                     CliOption::OverridesOf(parsed, false, err).IgnoreQueuedJobs, lock);
     if (access.Access != TWriteAccess::Granted) {
         err << "printer-settings-cli: " << queue << ": " << access.Refusal
-            << (access.Access == TWriteAccess::JobsQueued ? " (--force writes anyway)" : "") << '\n';
+            << (access.Access == TWriteAccess::JobsQueued ? " (--ignore-queued-jobs writes anyway)" : "") << '\n';
+        return cliFailed;
+    }
+    // A printer that does not answer on its port gets nothing: the set
+    // would fail without telling whether any byte went out.
+    if (const QString absent = CliQueue::AbsentPrinter(queue); !absent.isEmpty()) {
+        err << "printer-settings-cli: " << queue << ": " << absent << "; nothing was sent\n";
         return cliFailed;
     }
     const ItemSetting::TSetResult result =
         ItemSetting::SetValue(g_SchemeOptions->GlobalInfos(), queue, target.Item, value);
+    if (result.MayHaveChanged())
+        CliOutcome::MarkPrinterWritten();
     const bool json = parsed.IsSet(QStringLiteral("json"));
     const TSetReport report = ReportText(result, target, value, out, err, json);
     if (json)
@@ -173,7 +183,8 @@ int SetByName(const TCliArguments &parsed, uint8_t page, QTextStream &out, QText
     TCliRestoreOptions options;
     options.Action = QStringLiteral("set");
     options.DryRun = parsed.IsSet(QStringLiteral("dry-run"));
-    options.Force = parsed.IsSet(QStringLiteral("force"));
+    // Names were resolved in this printer's scheme: no other model to accept.
+    options.IgnoreQueuedJobs = CliOption::OverridesOf(parsed, false, err).IgnoreQueuedJobs;
     options.Json = parsed.IsSet(QStringLiteral("json"));
     return CliRestore::Run(parsed.Positional().at(0), wanted, options, out, err);
 }
@@ -181,7 +192,8 @@ int SetByName(const TCliArguments &parsed, uint8_t page, QTextStream &out, QText
 int RunSet(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     TCliArguments parsed(QStringLiteral("set"), kUsage,
-                         {CliOption::Page(), CliOption::DryRun(), CliOption::Force(), CliOption::Json()});
+                         {CliOption::Page(), CliOption::DryRun(), CliOption::IgnoreQueuedJobs(), CliOption::Force(),
+                          CliOption::Json()});
     if (const auto result = parsed.Parse(arguments, 2, -1, out, err); result != TCliArguments::TResult::Ok)
         return TCliArguments::ExitCode(result);
     uint8_t page = PageCode::Base;

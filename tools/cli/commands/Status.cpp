@@ -2,7 +2,8 @@
 // printer-settings-cli status PRINTER [--json]
 //
 // port=<port name> online=<0|1> usb=<0|1> status=0x<byte>
-// (status=none when the port status cannot be read).
+// (status=none when the port status cannot be read: then the exit status
+// is 1, since the printer cannot be asked).
 // --json: {"printer", "port", "online": bool, "usb": bool, "status": N or null}.
 // Exit 1 when a USB printer's status cannot be read: the reason (busy,
 // unplugged, no permission) goes to standard error.
@@ -16,6 +17,7 @@
 #include "tools/cli/CliArguments.h"
 #include "tools/cli/CliCommand.h"
 #include "tools/cli/CliJson.h"
+#include "tools/cli/CliPrinter.h"
 
 #include <QStringList>
 #include <QTextStream>
@@ -33,7 +35,7 @@ int RunStatusCommand(const QStringList &args, QTextStream &out, QTextStream &err
     QString port;
     bool onLine = false;
     if (!GetPrinterPort(printer, port, onLine)) {
-        err << QStringLiteral("printer %1 not found").arg(printer) << Qt::endl;
+        err << "printer-settings-cli: " << CliPrinter::QueueMissingText(printer) << Qt::endl;
         return cliFailed;
     }
     const bool usb = IsUSBPortName(port);
