@@ -219,11 +219,15 @@ void TfrmMainView2::resizeEvent(QResizeEvent *event)
 }
 
 // Escape on the window is the Close button. It arrives here only when no
-// control took it: an open port list closes itself and keeps the key.
+// control took it: an open port list closes itself and keeps the key. A
+// held key's repeats and an Escape just after a dialog closed were meant
+// for that dialog.
 void TfrmMainView2::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnCloseClick();
+        if (!event->isAutoRepeat() && m_EscapeQuietUntil.hasExpired())
+            btnCloseClick();
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -286,7 +290,7 @@ void TfrmMainView2::SetTabOrder()
     std::stable_sort(order.begin(), order.end(), [](QWidget *a, QWidget *b) {
         return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
     });
-    order << btnMode << cbbPrinterPort << btnAbout << btnClose;
+    order << btnMode << btnAbout << cbbPrinterPort << btnClose;   // the bottom row left to right
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order.at(i), order.at(i + 1));
 }

@@ -5,6 +5,7 @@
 // page, each with its title and the value the printer reports; a page
 // switch; in stand-alone run mode a choice of local port.
 
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -96,6 +97,7 @@ private:
     void BuildSwitchButton();
     void BuildSlot(int slot, int itemCount, bool read);
     void ResizeForPage(int itemCount);
+    void KeepPageSizeAsMinimum();
     void HideSwitch();
     void WarnReadTimeout();
     // Tab follows the slots in reading order, then the bottom row.
@@ -131,4 +133,7 @@ private:
     bool m_bBoxOwnerOnly = false;
     bool m_bSwitchHidden = false;
     bool m_bReadTimeoutPending = false;   // warning waits for the window to show
+    // Escape ends the view only after this: a key pressed for a dialog
+    // that has just closed itself is not meant for the view.
+    QDeadlineTimer m_EscapeQuietUntil;
 };

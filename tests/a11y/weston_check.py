@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: Apache-2.0
+"""The program under a headless Weston (run-desktop-test): what it asks of
+the compositor, read from Wayland's own protocol log (WAYLAND_DEBUG=client).
+
+The main view becomes a top-level surface titled after the printer; the
+item dialog and the box it opens are top levels whose parent is set to
+their window (transient, so the compositor keeps them over it); a second
+start of the program is answered by the first and ends."""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+QUEUE = os.environ["PS_QUEUE"]
+PROGRAM = os.environ["PS_PROGRAM"]
+failures = []
+
+
+def fail(text):
+    failures.append(text)
+    print("FAIL: " + text, flush=True)
+
+
+def start(log_name, *arguments):
+    log = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], log_name), "w+")
+    environment = dict(os.environ, WAYLAND_DEBUG="client")
+    process = subprocess.Popen([PROGRAM, QUEUE] + list(arguments), stderr=log, stdout=log, env=environment)
+    return process, log
+
+
+def read(log):
+    log.flush()
+    with open(log.name, errors="replace") as f:
+        return f.read()
+
+
+def wait_for(what, log, pattern, seconds=30):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        match = re.search(pattern, read(log))
+        if match:
+            return match
+        time.sleep(0.2)
+    fail("timed out waiting for " + what)
+    return None
+
+
+def toplevels(text):
+    """xdg_toplevel object -> title, and the parents set."""
+    titles = dict(re.findall(r'-> (xdg_toplevel@\d+)\.set_title\("([^"]*)"\)', text))
+    parents = dict(re.findall(r'-> (xdg_toplevel@\d+)\.set_parent\((xdg_toplevel@\d+|nil)\)', text))
+    return titles, parents
+
+
+def stop(process):
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
+def main():
+    # The main view, then a second start of the same printer.
+    view, log = start("view.log")
+    try:
+        if wait_for("the main view's top level", log, r'set_title\("%s ' % re.escape(QUEUE)):
+            second = subprocess.run([PROGRAM, QUEUE], capture_output=True, text=True, timeout=60,
+                                    env=dict(os.environ, XDG_ACTIVATION_TOKEN="token-of-the-launcher"))
+            if second.returncode != 0 or "brought it to the front" not in second.stderr:
+                fail("second start: status %d, %s" % (second.returncode, second.stderr.strip()))
+            time.sleep(1)
+            if view.poll() is not None:
+                fail("the first program ended after the second start")
+    finally:
+        stop(view)
+
+    # The item dialog of print speed (run mode 1, base item 4), then its box:
+    # Cancel would need input, so the value read shows the dialog and the
+    # box of a failed read is not asked for; the dialog's parent is checked.
+    item, log = start("item.log", "1", "4")
+    try:
+        if wait_for("the item dialog's top level", log, r'set_title\("Print speed"\)'):
+            time.sleep(2)
+            titles, parents = toplevels(read(log))
+            dialog = [t for t, title in titles.items() if title == "Print speed"]
+            print("top levels %s, parents %s" % (titles, parents), flush=True)
+            if not dialog:
+                fail("no top level titled 'Print speed'")
+            elif parents.get(dialog[-1], "nil") == "nil":
+                fail("the item dialog has no parent window (not transient)")
+    finally:
+        stop(item)
+    print("%d failed" % len(failures))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
