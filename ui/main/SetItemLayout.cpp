@@ -59,8 +59,10 @@ void TfrmSetItem::PlaceControls()
     grp1->setGeometry(6, 0, w - 12, kInfoHeight - 4);
     lblWeb->adjustSize();
     lblWeb->move(8, grp1->height() - lblWeb->height() - 4);
-    // From below the bold title down to the link: three lines of note.
-    lblInfo->setGeometry(8, 17, grp1->width() - 16, lblWeb->y() - 17);
+    // From inside the frame (below its top line, which sits lower under a
+    // taller title, as in a Japanese face) down to the link.
+    const int noteTop = qMax(17, grp1->contentsRect().top() + 1);
+    lblInfo->setGeometry(8, noteTop, grp1->width() - 16, qMax(0, lblWeb->y() - noteTop));
 
     const int panel = qMax(0, ValuePanelHeight());
     for (QFrame *type : {pnlType1, pnlType2, pnlType3})
