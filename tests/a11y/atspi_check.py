@@ -138,6 +138,10 @@ def check_window(app, label):
         state = node.getState()
         if not (state.contains(pyatspi.STATE_FOCUSABLE) and state.contains(pyatspi.STATE_SHOWING)):
             continue
+        # The cells of a list or table are read with their column, not as
+        # controls of their own (an empty cell is empty).
+        if node.getRole() in (pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST_ITEM):
+            continue
         if node.getRole() in (pyatspi.ROLE_UNKNOWN, pyatspi.ROLE_FILLER, pyatspi.ROLE_INVALID):
             fail("%s: focusable control without a role: %s" % (label, describe(node)))
         if not (node.name or "").strip():
@@ -245,6 +249,8 @@ def main():
     if app is None:
         process.kill()
         return 1
+    if app.name != "Printer Settings":
+        fail("the program calls itself '%s'" % app.name)
     try:
         window = check_main_view(app, "main view, base page")
         if window is not None:
@@ -266,6 +272,7 @@ def main():
         except subprocess.TimeoutExpired:
             process.kill()
     check_item_dialog()
+    check_chooser()
     print("%d failed" % len(failures))
     return 1 if failures else 0
 
@@ -347,6 +354,25 @@ def check_item_dialog():
                 process.wait(10)
             except subprocess.TimeoutExpired:
                 process.kill()
+
+
+def check_chooser():
+    """The printer chooser (no printer named): a window of its own, and the
+    program tells one name for itself there as everywhere."""
+    process = subprocess.Popen([PROGRAM])
+    try:
+        app = wait_for("the chooser on the accessibility bus", lambda: application(process.pid))
+        if app is None:
+            return
+        if app.name != "Printer Settings":
+            fail("the program calls itself '%s' in the chooser" % app.name)
+        check_window(app, "printer chooser")
+    finally:
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
 
 
 if __name__ == "__main__":

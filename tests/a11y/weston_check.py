@@ -5,7 +5,8 @@ the compositor, read from Wayland's own protocol log (WAYLAND_DEBUG=client).
 
 The main view becomes a top-level surface titled after the printer and
 stays; a second start of the program (with a launcher's activation token)
-is answered by the first and ends; the item dialog of run mode 1 becomes a
+is answered by the first and ends; one for another printer is refused on
+standard error and in a box; the item dialog of run mode 1 becomes a
 top level of its own."""
 
 import os
@@ -24,11 +25,15 @@ def fail(text):
     print("FAIL: " + text, flush=True)
 
 
-def start(log_name, *arguments):
+def start_for(queue, log_name, *arguments):
     log = open(os.path.join(os.environ["XDG_RUNTIME_DIR"], log_name), "w+")
     environment = dict(os.environ, WAYLAND_DEBUG="client")
-    process = subprocess.Popen([PROGRAM, QUEUE] + list(arguments), stderr=log, stdout=log, env=environment)
+    process = subprocess.Popen([PROGRAM, queue] + list(arguments), stderr=log, stdout=log, env=environment)
     return process, log
+
+
+def start(log_name, *arguments):
+    return start_for(QUEUE, log_name, *arguments)
 
 
 def read(log):
@@ -76,6 +81,15 @@ def main():
             time.sleep(1)
             if view.poll() is not None:
                 fail("the first program ended after the second start")
+            # A start for another printer: refused on standard error and
+            # in a box of its own.
+            other, other_log = start_for(os.environ["PS_OTHER_QUEUE"], "other.log")
+            try:
+                if wait_for("the refusal's box", other_log, r'set_title\("Information"\)'):
+                    if "close it to open %s" % os.environ["PS_OTHER_QUEUE"] not in read(other_log):
+                        fail("the refusal is not on standard error")
+            finally:
+                stop(other)
     finally:
         stop(view)
 

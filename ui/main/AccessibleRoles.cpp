@@ -60,10 +60,23 @@ public:
     {
         auto *combo = static_cast<QComboBox *>(widget());
         if (t == QAccessible::Name)
-            return combo->accessibleName();
+            return combo->accessibleName().isEmpty() ? combo->currentText() : combo->accessibleName();
         if (t == QAccessible::Value)
             return combo->currentText();
         return QAccessibleWidget::text(t);
+    }
+
+    // Opening the list, as Qt's own combo box interface offers it.
+    QStringList actionNames() const override
+    {
+        return QAccessibleWidget::actionNames() << QAccessibleActionInterface::showMenuAction();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == QAccessibleActionInterface::showMenuAction())
+            static_cast<QComboBox *>(widget())->showPopup();
+        else
+            QAccessibleWidget::doAction(action);
     }
 };
 
@@ -140,7 +153,9 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return new TPanel(widget);
     if (className == QLatin1String("TLinkLabel"))
         return new TLink(static_cast<TLinkLabel *>(widget));
-    if (className == QLatin1String("QComboBox") && !widget->accessibleName().isEmpty())
+    // Every plain combo box: an interface made before the program names it
+    // must still tell the name later.
+    if (className == QLatin1String("QComboBox") && !static_cast<QComboBox *>(widget)->isEditable())
         return new TNamedComboBox(static_cast<QComboBox *>(widget));
     if (className == QLatin1String("QSlider")
         && widget->findChild<TShownValue *>(QString::fromLatin1(kShownValueName), Qt::FindDirectChildrenOnly))

@@ -8,8 +8,9 @@
 // - a plain QFrame inside a window is a panel (Qt calls it a border, which
 //   AT-SPI reads as a frame, the role of windows: a screen reader takes it
 //   for the window and drops the focus events of everything in it);
-// - a combo box with a name set by the program keeps that name (on Linux
-//   Qt names it by its current text) and tells its text as its value;
+// - a combo box (not editable) with a name set by the program keeps that
+//   name (on Linux Qt names it by its current text) and tells its text as
+//   its value;
 // - a link label is a link named by its address;
 // - a slider given a shown value tells that text ("0.5 s"), not its step.
 

@@ -55,8 +55,8 @@ TfrmMainView2::TfrmMainView2(QWidget *parent, TStart start)
     // the channel to come to the front, and ends.
     m_SingleInstance = std::make_unique<TSingleInstance>();
     if (m_SingleInstance->Acquire() && !m_bBoxOwnerOnly) {
-        auto *channel = new TInstanceChannel([this](const QString &) { return RaiseForSecondStart(); }, this);
-        channel->Listen();
+        m_InstanceChannel = new TInstanceChannel([this](const QString &) { return RaiseForSecondStart(); }, this);
+        m_InstanceChannel->Listen();
     }
     CreateControls();
     if (!m_bBoxOwnerOnly)
@@ -72,8 +72,16 @@ QString TfrmMainView2::RaiseForSecondStart()
         front = this;
     if (front->isMinimized())
         front->showNormal();
+    // The second start's activation token: Qt's Wayland platform hands the
+    // one in XDG_ACTIVATION_TOKEN to the compositor with the activation
+    // (where the compositor offers xdg-activation); it is spent then.
+    const QString token = m_InstanceChannel ? m_InstanceChannel->ActivationToken() : QString();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     front->raise();
     front->activateWindow();
+    if (!token.isEmpty())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     return g_strPrinterName;
 }
 

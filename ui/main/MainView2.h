@@ -23,6 +23,7 @@ class QPushButton;
 class QTimer;
 class TfrmSetItem;
 class TIniOptions;
+class TInstanceChannel;
 class TSingleInstance;
 struct TSettingItem;
 
@@ -129,6 +130,7 @@ private:
     QPointer<QDialog> m_FunctionDialog;   // the function dialog while it is open
     std::unique_ptr<TIniOptions> m_IniOptions;
     std::unique_ptr<TSingleInstance> m_SingleInstance;
+    TInstanceChannel *m_InstanceChannel = nullptr;   // owned by the view
     bool m_bCreateFailed = false;
     bool m_bBoxOwnerOnly = false;
     bool m_bSwitchHidden = false;
