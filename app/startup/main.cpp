@@ -12,6 +12,7 @@
 #include "driver/StandInDriver.h"
 #include "platform/CupsSpooler.h"
 #include "platform/DisplayProbe.h"
+#include "platform/MessageBox.h"
 #include "platform/ProcessExit.h"
 #include "platform/SingleInstance.h"
 #include "platform/widgets/InstanceChannel.h"
@@ -26,6 +27,7 @@
 #include "ps_version.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
@@ -75,23 +77,28 @@ void SayThereIsNoDisplay(DisplayProbe::TDisplay display)
 
 // Only one main view runs at a time. A second start that would open one
 // asks the running view to come to the front, says so and ends; no window
-// system is needed for that.
-bool RaisedOtherMainView(const QStringList &arguments)
+// system is needed for that. A start for another printer is refused: the
+// refusal is returned in `refusal` to be shown in a box as well, since a
+// user starting from a launcher sees no standard error.
+bool RaisedOtherMainView(const QStringList &arguments, QString &refusal)
 {
     if (!TSingleInstance::AnotherMainViewRuns())
         return false;
     const QString queue = arguments.value(0);
     QString shown;
-    if (!TInstanceChannel::AskToRaise(queue, shown)) {
+    // A launcher's activation token goes to the running view: on Wayland
+    // only a request with one raises a window.
+    const QString token = qEnvironmentVariable("XDG_ACTIVATION_TOKEN");
+    if (!TInstanceChannel::AskToRaise(queue, shown, 3000, QString(), token)) {
         std::fprintf(stderr, "printer-settings: a main view is open already and did not answer; "
                              "only one runs at a time.\n");
     } else if (queue.isEmpty() || shown == queue) {
         std::fprintf(stderr, "printer-settings: the main view of %s is open already: brought it "
                              "to the front.\n", qUtf8Printable(shown));
     } else {
-        std::fprintf(stderr, "printer-settings: the main view of %s is open already: brought it "
-                             "to the front; close it to open %s.\n",
-                     qUtf8Printable(shown), qUtf8Printable(queue));
+        refusal = QStringLiteral("The main view of %1 is open already: brought it to the front; "
+                                 "close it to open %2.").arg(shown, queue);
+        std::fprintf(stderr, "printer-settings: %s\n", qUtf8Printable(refusal.left(1).toLower() + refusal.mid(1)));
     }
     return true;
 }
@@ -119,10 +126,15 @@ int main(int argc, char **argv)
     if (early.Action == TCommandLine::TAction::Version)
         return ReportVersion(argc, argv, early.Arguments.value(0));
     const bool silent = !early.Arguments.isEmpty() && IsSilentRunMode(uint8_t(RequestedRunMode(early)));
-    if (!silent && early.Action == TCommandLine::TAction::Run && RaisedOtherMainView(early.Arguments))
+    QString refusal;
+    if (!silent && early.Action == TCommandLine::TAction::Run && RaisedOtherMainView(early.Arguments, refusal)
+        && refusal.isEmpty())
         return EXIT_SUCCESS;
     const DisplayProbe::TDisplay display = DisplayProbe::Probe();
     const TPlatform platform = ChoosePlatform(silent, display);
+    // Without a display the refusal on standard error is all there is.
+    if (!refusal.isEmpty() && platform != TPlatform::Windows)
+        return EXIT_SUCCESS;
     // Only a QApplication takes Qt's own options (-platform...) out of the
     // arguments: without one, a mistake found now stays a mistake.
     if (early.Action == TCommandLine::TAction::Error && platform != TPlatform::Windows) {
@@ -137,6 +149,11 @@ int main(int argc, char **argv)
         platform == TPlatform::Headless ? std::make_unique<QCoreApplication>(argc, argv)
                                         : std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PS_VERSION));
+    // One name wherever the program is shown or read out (window lists,
+    // screen readers, the chooser alike); printer-settings stays the
+    // command's name. The desktop entry's name ties windows to its icon.
+    QCoreApplication::setApplicationName(QStringLiteral("Printer Settings"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.printersettings.PrinterSettings"));
     // Qt's own options (-platform, -display...) are gone now: what is left
     // is ours, parsed strictly.
     const TCommandLine commandLine = ParseCommandLine(QCoreApplication::arguments().mid(1));
@@ -147,6 +164,10 @@ int main(int argc, char **argv)
     MessageBoxDialog::Install();
     InitializeGlobalStrings();
     DesktopLook::InstallApplicationLook();   // does nothing without a display
+    if (!refusal.isEmpty()) {
+        MessageBox::Show(g_GlobalString.HintTitle, refusal, MessageBox::Icon::Information);
+        return EXIT_SUCCESS;
+    }
     StandInDriver::Install();
     InstallWorkerWaitGuard();
     InstallPaintingSleep();

@@ -71,10 +71,14 @@ void TInstanceChannel::AnswerNextConnection()
             }
             if (!socket->canReadLine())
                 return;
-            const QString queue = QString::fromUtf8(socket->readLine(kMaxLine)).trimmed();
+            const QString line = QString::fromUtf8(socket->readLine(kMaxLine)).trimmed();
+            const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+            const QString queue = tab < 0 ? line : line.left(tab);
+            m_strActivationToken = tab < 0 ? QString() : line.mid(tab + 1).trimmed();
             // Raising may run a nested event loop; the socket may go meanwhile.
             QPointer<QLocalSocket> guard(socket);
             const QString shown = m_Raise ? m_Raise(queue) : QString();
+            m_strActivationToken.clear();
             if (!guard)
                 return;
             socket->write(shown.toUtf8() + '\n');
@@ -84,7 +88,7 @@ void TInstanceChannel::AnswerNextConnection()
 }
 
 bool TInstanceChannel::AskToRaise(const QString &queue, QString &shownQueue, int timeoutMs,
-                                  const QString &path)
+                                  const QString &path, const QString &activationToken)
 {
     const QByteArray socketPath = (path.isEmpty() ? SocketPath() : path).toLocal8Bit();
     sockaddr_un address{};
@@ -97,6 +101,9 @@ bool TInstanceChannel::AskToRaise(const QString &queue, QString &shownQueue, int
         return false;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     QByteArray request = queue.toUtf8();
+    request.replace('\t', ' ');
+    if (!activationToken.isEmpty())
+        request += '\t' + activationToken.toUtf8();
     request.replace('\n', ' ');
     request += '\n';
     bool answered = false;

@@ -64,6 +64,34 @@ TEST_F(InstanceChannelTest, RequestReachesTheHandlerAndTheAnswerComesBack)
     EXPECT_EQ(asked.last(), QStringLiteral("a b"));
 }
 
+TEST_F(InstanceChannelTest, ActivationTokenReachesTheHandlerWithTheQueue)
+{
+    ASSERT_TRUE(m_Dir.isValid());
+    QStringList seen;
+    TInstanceChannel *self = nullptr;
+    TInstanceChannel channel([&seen, &self](const QString &queue) {
+        seen << queue + QLatin1Char('|') + self->ActivationToken();
+        return queue;
+    });
+    self = &channel;
+    ASSERT_TRUE(channel.Listen(Path()));
+    const struct
+    {
+        QString Queue, Token, Seen;
+    } cases[] = {
+        {"Office", "kwin-12345_TIME678", "Office|kwin-12345_TIME678"},
+        {"Office", "", "Office|"},
+        // A tab in the queue's name cannot pass for a token.
+        {"Off\tice", "", "Off ice|"},
+    };
+    for (const auto &c : cases) {
+        QString shown;
+        EXPECT_TRUE(WhileServing([&] { return TInstanceChannel::AskToRaise(c.Queue, shown, 3000, Path(), c.Token); }));
+        EXPECT_EQ(seen.last(), c.Seen);
+    }
+    EXPECT_TRUE(channel.ActivationToken().isEmpty());   // only while the handler runs
+}
+
 TEST_F(InstanceChannelTest, SocketLeftByADeadViewIsReplaced)
 {
     ASSERT_TRUE(m_Dir.isValid());

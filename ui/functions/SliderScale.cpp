@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "ui/functions/SliderScale.h"
 
+#include "ui/main/AccessibleRoles.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QSlider>
@@ -17,6 +19,8 @@ constexpr qreal kSmallestPoints = 6;  // the font is not made smaller than this
 TSliderScale::TSliderScale(QSlider *slider, TLabel label, QWidget *parent)
     : QWidget(parent), m_pSlider(slider), m_Label(std::move(label))
 {
+    // Screen readers tell the text shown under the tick, not the step.
+    AccessibleRoles::SetShownValue(slider, m_Label);
     connect(slider, &QSlider::rangeChanged, this, [this] {
         updateGeometry();
         update();
@@ -27,6 +31,7 @@ TSliderScale::TSliderScale(QSlider *slider, TLabel label, QWidget *parent)
 void TSliderScale::SetLabel(TLabel label)
 {
     m_Label = std::move(label);
+    AccessibleRoles::SetShownValue(m_pSlider, m_Label);
     updateGeometry();
     update();
 }

@@ -3,6 +3,7 @@
 
 #include "base/GlobalString.h"
 #include "platform/widgets/QtWidgetsCompat.h"
+#include "ui/main/AccessibleRoles.h"
 #include "ui/main/ScreenFit.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ void InstallApplicationLook()
     if (installed)
         return;
     installed = true;
+    AccessibleRoles::Install();
     QApplication::setStyle(new TFocusFrameStyle(QStyleFactory::create(QtCompat::StyleName(QApplication::style()))));
     if (g_GlobalString.Language == plJP && !JapaneseFamily().isEmpty()) {
         QFont font = QApplication::font();

@@ -55,8 +55,8 @@ TfrmMainView2::TfrmMainView2(QWidget *parent, TStart start)
     // the channel to come to the front, and ends.
     m_SingleInstance = std::make_unique<TSingleInstance>();
     if (m_SingleInstance->Acquire() && !m_bBoxOwnerOnly) {
-        auto *channel = new TInstanceChannel([this](const QString &) { return RaiseForSecondStart(); }, this);
-        channel->Listen();
+        m_InstanceChannel = new TInstanceChannel([this](const QString &) { return RaiseForSecondStart(); }, this);
+        m_InstanceChannel->Listen();
     }
     CreateControls();
     if (!m_bBoxOwnerOnly)
@@ -72,8 +72,16 @@ QString TfrmMainView2::RaiseForSecondStart()
         front = this;
     if (front->isMinimized())
         front->showNormal();
+    // The second start's activation token: Qt's Wayland platform hands the
+    // one in XDG_ACTIVATION_TOKEN to the compositor with the activation
+    // (where the compositor offers xdg-activation); it is spent then.
+    const QString token = m_InstanceChannel ? m_InstanceChannel->ActivationToken() : QString();
+    if (!token.isEmpty())
+        qputenv("XDG_ACTIVATION_TOKEN", token.toUtf8());
     front->raise();
     front->activateWindow();
+    if (!token.isEmpty())
+        qunsetenv("XDG_ACTIVATION_TOKEN");
     return g_strPrinterName;
 }
 
@@ -219,11 +227,15 @@ void TfrmMainView2::resizeEvent(QResizeEvent *event)
 }
 
 // Escape on the window is the Close button. It arrives here only when no
-// control took it: an open port list closes itself and keeps the key.
+// control took it: an open port list closes itself and keeps the key. A
+// held key's repeats and an Escape just after a dialog closed were meant
+// for that dialog.
 void TfrmMainView2::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        btnCloseClick();
+        if (!event->isAutoRepeat() && m_EscapeQuietUntil.hasExpired())
+            btnCloseClick();
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);
@@ -286,7 +298,7 @@ void TfrmMainView2::SetTabOrder()
     std::stable_sort(order.begin(), order.end(), [](QWidget *a, QWidget *b) {
         return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
     });
-    order << btnMode << cbbPrinterPort << btnAbout << btnClose;
+    order << btnMode << btnAbout << cbbPrinterPort << btnClose;   // the bottom row left to right
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order.at(i), order.at(i + 1));
 }

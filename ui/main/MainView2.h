@@ -5,6 +5,7 @@
 // page, each with its title and the value the printer reports; a page
 // switch; in stand-alone run mode a choice of local port.
 
+#include <QDeadlineTimer>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
@@ -22,6 +23,7 @@ class QPushButton;
 class QTimer;
 class TfrmSetItem;
 class TIniOptions;
+class TInstanceChannel;
 class TSingleInstance;
 struct TSettingItem;
 
@@ -96,6 +98,7 @@ private:
     void BuildSwitchButton();
     void BuildSlot(int slot, int itemCount, bool read);
     void ResizeForPage(int itemCount);
+    void KeepPageSizeAsMinimum();
     void HideSwitch();
     void WarnReadTimeout();
     // Tab follows the slots in reading order, then the bottom row.
@@ -127,8 +130,12 @@ private:
     QPointer<QDialog> m_FunctionDialog;   // the function dialog while it is open
     std::unique_ptr<TIniOptions> m_IniOptions;
     std::unique_ptr<TSingleInstance> m_SingleInstance;
+    TInstanceChannel *m_InstanceChannel = nullptr;   // owned by the view
     bool m_bCreateFailed = false;
     bool m_bBoxOwnerOnly = false;
     bool m_bSwitchHidden = false;
     bool m_bReadTimeoutPending = false;   // warning waits for the window to show
+    // Escape ends the view only after this: a key pressed for a dialog
+    // that has just closed itself is not meant for the view.
+    QDeadlineTimer m_EscapeQuietUntil;
 };

@@ -14,6 +14,11 @@
 #include <QPushButton>
 #include <QVariant>
 
+namespace {
+// Longer than a key's auto-repeat delay and a quick second press.
+constexpr int kEscapeQuietMs = 700;
+} // namespace
+
 void TfrmMainView2::btnModeClick()
 {
     uint8_t next = 0;
@@ -42,6 +47,10 @@ void TfrmMainView2::btnClick()
     g_SchemeOptions->GetItem(g_byPage, g_iItemIndex, item);
     OpenItemDialog(item);
     show();
+    // Back with the focus where it was, on the item's button: the window
+    // manager may not give it to a window shown again.
+    activateWindow();
+    m_EscapeQuietUntil.setRemainingTime(kEscapeQuietMs);
 }
 
 // Dialogs are created on demand, shown modally and freed on return.

@@ -99,6 +99,7 @@ void TfrmMainView2::BuildPageButtons(bool bFirstShow)
     for (int slot = 0; slot < kSlotCount; ++slot)
         BuildSlot(slot, n, read);
     ResizeForPage(n);
+    KeepPageSizeAsMinimum();
     SetTabOrder();
 
     if (bFirstShow && !g_SchemeOptions->GlobalInfos().AffirmReadDisable && !read
@@ -219,6 +220,7 @@ void TfrmMainView2::ResizeForPage(int itemCount)
 {
     const int pitch = SlotButton(3)->y() - SlotButton(1)->y();
     const int clientWidth = WindowFrame::ClientWidth(kOuterWidth);
+    setMinimumSize(0, 0);   // the last page's may be larger than this one
     ScreenFit::SetClientSize(
         this, QSize(clientWidth, WindowFrame::ClientHeight(PageOuterHeight(g_byPage, itemCount, pitch))),
         false);
@@ -239,4 +241,15 @@ void TfrmMainView2::ResizeForPage(int itemCount)
                                  false);
         ApplyAnchors();
     }
+}
+
+// Smaller than the page, the anchored controls would overlap and be cut:
+// the page's size is the least the window can be resized to. A window
+// that scrolls (a page taller than the screen) keeps no minimum.
+void TfrmMainView2::KeepPageSizeAsMinimum()
+{
+    if (ScreenFit::ClientWidget(this) == this)
+        setMinimumSize(size());
+    else
+        setMinimumSize(0, 0);
 }

@@ -104,6 +104,8 @@ private:
     void SetOuterHeight(int outerHeight);
     int ValuePanelHeight() const;
     void PlaceControls();
+    // Tab order as the controls are drawn, the focus on the value.
+    void ArrangeFocus();
 
     // Values (SetItemValue.cpp).
     bool ReadCurrentValue();

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 using namespace SetItemRules;
 
 namespace {
@@ -57,8 +59,10 @@ void TfrmSetItem::PlaceControls()
     grp1->setGeometry(6, 0, w - 12, kInfoHeight - 4);
     lblWeb->adjustSize();
     lblWeb->move(8, grp1->height() - lblWeb->height() - 4);
-    // From below the bold title down to the link: three lines of note.
-    lblInfo->setGeometry(8, 17, grp1->width() - 16, lblWeb->y() - 17);
+    // From inside the frame (below its top line, which sits lower under a
+    // taller title, as in a Japanese face) down to the link.
+    const int noteTop = qMax(17, grp1->contentsRect().top() + 1);
+    lblInfo->setGeometry(8, noteTop, grp1->width() - 16, qMax(0, lblWeb->y() - noteTop));
 
     const int panel = qMax(0, ValuePanelHeight());
     for (QFrame *type : {pnlType1, pnlType2, pnlType3})
@@ -190,4 +194,44 @@ void TfrmSetItem::ArrangeList(const TTagItemRuleValues &rules)
     SetOuterHeight(ListHeight(rules.Count(), mask));
     if (ValuePanelHeight() < kMinListPanel)
         SetOuterHeight(WindowFrame::OuterHeight(ScreenFit::ClientSize(this).height()) + kMinListPanel - ValuePanelHeight());
+}
+
+// Top to bottom, left to right: the values, the link under the note, the
+// buttons of the bottom row. The first focus is what the user came for:
+// the current value (the checked radio, the list), in the picture layout
+// the first button.
+void TfrmSetItem::ArrangeFocus()
+{
+    QList<QWidget *> order;
+    if (m_iShowMode == smRadio) {
+        for (QAbstractButton *radio : rg1Buttons->buttons())
+            order.append(radio);
+    } else if (m_iShowMode == smList) {
+        order.append(lst2);
+    }
+    order.append(lblWeb);
+    QList<QWidget *> bottom;
+    for (QPushButton *button : {btnBack, btnNext, btnInkset, btnSet, btnCancel, btnDefault, btnClean})
+        bottom.append(button);
+    std::stable_sort(bottom.begin(), bottom.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+    order.append(bottom);
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order.at(i), order.at(i + 1));
+
+    QWidget *first = nullptr;
+    if (m_iShowMode == smRadio) {
+        first = rg1Buttons->checkedButton();
+        if (!first && !rg1Buttons->buttons().isEmpty())
+            first = rg1Buttons->buttons().first();
+    } else if (m_iShowMode == smList) {
+        first = lst2;
+    } else {
+        for (QWidget *button : bottom)
+            if (button->isVisibleTo(this) && button->isEnabled()) {
+                first = button;
+                break;
+            }
+    }
+    if (first)
+        first->setFocus(Qt::OtherFocusReason);
 }

@@ -16,6 +16,7 @@
 #include "ui/main/RuleTitleList.h"
 #include "ui/main/Waiting.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QFrame>
@@ -44,6 +45,7 @@ void TfrmSetItem::FormShow()
     lblWeb->setVisible(webAddress != QLatin1String("0"));
     lblWeb->setText(webAddress);
     PlaceControls();
+    ArrangeFocus();
 }
 
 bool TfrmSetItem::ReadCurrentValue()
@@ -126,10 +128,16 @@ void TfrmSetItem::lst2Click()
     }
 }
 
+// The focus moves to the value checked, so that a screen reader tells it
+// (the button is often reached by its Alt shortcut).
 void TfrmSetItem::btnDefaultClick()
 {
     ShowPrinterValue(CurrentItem().ValueDefault);
     btnSet->setEnabled(true);
+    if (m_iShowMode == smRadio && rg1Buttons->checkedButton())
+        rg1Buttons->checkedButton()->setFocus(Qt::ShortcutFocusReason);
+    else if (m_iShowMode == smList)
+        lst2->setFocus(Qt::ShortcutFocusReason);
 }
 
 // The chosen rule index: the radio, 0 for a picture, the list's row.
