@@ -33,6 +33,12 @@ install(TARGETS printer-settings-command
         RUNTIME DESTINATION lib/cups/filter COMPONENT Runtime)
 
 set(PS_DESKTOP_DIR ${CMAKE_SOURCE_DIR}/resources/desktop)
+# The machine-wide folder of the per-printer locks (platform/LockFolder):
+# systemd-tmpfiles creates it at boot and when the package is installed;
+# the programs create it themselves where it is missing.
+set(PS_TMPFILES_DIR lib/tmpfiles.d CACHE STRING "Where the tmpfiles.d entry of the lock folder is installed")
+install(FILES ${CMAKE_SOURCE_DIR}/resources/tmpfiles/printer-settings.conf
+        DESTINATION ${PS_TMPFILES_DIR} COMPONENT Runtime)
 install(FILES ${PS_DESKTOP_DIR}/${PS_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT Runtime)
 install(FILES ${PS_DESKTOP_DIR}/${PS_APP_ID}.svg

@@ -2,6 +2,7 @@
 #include "comm/DriverChannel.h"
 
 #include "comm/DriverBlock.h"
+#include "comm/ExchangeHold.h"
 #include "comm/ReplyRule.h"
 #include "platform/FileLock.h"
 #include "platform/PrinterDriver.h"
@@ -26,6 +27,9 @@ constexpr int kTriggerValueSize = 4;
 // time-out of 3 s.
 std::atomic<int> g_lockWaitMs{10000};
 const char kTimeDataName[] = "TimeData";
+// How long the driver waits for a reply; a reply that did not come within
+// it may still come within as long again.
+constexpr int kDriverReplyTimeoutMs = 3000;
 
 // Reply length the driver left, kept within the caller's capacity and the
 // block.
@@ -76,6 +80,12 @@ bool DriverExchange(const QString &printerName, const QByteArray &request, int &
         return false;
     const QByteArray command = request;   // callers may pass one buffer as request and reply
     const QString name = DriverBlock::ObjectNameOfThisSession();
+    TPrinterInfo info;
+    TExchangeHold hold;
+    if (!Spooler().GetPrinterInfo(printerName, info) || !hold.Enter(info.PortName)) {
+        t_lastError = PrinterData::Busy;
+        return false;
+    }
     TFileLock channel;
     if (!LockChannel(channel, name)) {
         PS_TRACE("DriverExchange: the channel %s stayed busy", qUtf8Printable(name));
@@ -106,6 +116,8 @@ bool DriverExchange(const QString &printerName, const QByteArray &request, int &
         PS_TRACE("DriverExchange: the %d bytes returned do not answer the command", replyLength);
         ok = false;
     }
+    if (!ok && capacity > 0)
+        hold.ReplyMissed(kDriverReplyTimeoutMs);
 
     block.Close();
     TSharedMemoryBlock::Remove(name);

@@ -184,6 +184,14 @@ int FindUSBPrinterIndexByPort(const QString &portName)
     return fits.size() == 1 ? fits.first() : -1;
 }
 
+QString USBPortNameOfIndex(int index)
+{
+    QString port, deviceId;
+    if (index >= 0)
+        PortLibrary::GetUSBHWID(index, port, deviceId);
+    return port;
+}
+
 int BuildLocalPortList(const QString &portSetting, QStringList *display, QStringList *portFiles)
 {
     if (!display || !portFiles)

@@ -55,6 +55,10 @@ bool GetDeviceIdMaker(const QString &deviceId, QString &value);
 // port (exact match; the last of several), or -1.
 int FindUSBPrinterIndexByPort(const QString &portName);
 
+// The port name of the attached USB printer at `index` (the port
+// library's order); empty when there is none.
+QString USBPortNameOfIndex(int index);
+
 // Local port choice from the port setting: tokens split at commas and
 // blanks (double quotes group); "_USB" adds every USB printer (display
 // "MFG MDL - port", file: device path); other "_" tokens are ignored; any

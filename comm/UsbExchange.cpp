@@ -3,6 +3,7 @@
 
 #include "base/AppState.h"
 #include "base/GlobalString.h"
+#include "comm/ExchangeHold.h"
 #include "comm/HexString.h"
 #include "comm/PortNames.h"
 #include "comm/PrinterDiscovery.h"
@@ -71,6 +72,12 @@ bool DoWriteAndReadPrinter(TTagSections &settings, int iUSBPrinter, const QStrin
                            bool bResetFirst, int iTimeOutAdd, bool bFromFrame)
 {
     const int timeout = ReadTimeout(settings, iTimeOutAdd);
+    TExchangeHold hold;
+    if (!hold.Enter(USBPortNameOfIndex(iUSBPrinter))) {
+        if (bReadData)
+            nBuf = 0;
+        return false;
+    }
     auto worker = std::make_unique<TRWPrinter>(settings);
     worker->SetParameters(iUSBPrinter, strHexString, bReadData, timeout, 0, bResetFirst,
                           settings.SleepBeforeRead, uint32_t(std::max(nBuf, 0)));
@@ -84,6 +91,8 @@ bool DoWriteAndReadPrinter(TTagSections &settings, int iUSBPrinter, const QStrin
         } else {
             nBuf = 0;   // nothing was delivered; never leave the asked count behind
         }
+        if (!result)
+            hold.ReplyMissed(timeout);
     }
     return result;
 }

@@ -7,6 +7,7 @@
 #include "functions/ChangeGuide.h"
 #include "functions/FunctionTexts.h"
 #include "functions/HeadSerial.h"
+#include "functions/LockTexts.h"
 #include "functions/MaintenanceCommands.h"
 #include "functions/NozzleCheck.h"
 #include "functions/PrinterCommand.h"
@@ -120,10 +121,10 @@ bool TMaintenanceActions::LockPrinterOf(TPrinterLock &lock, const QString &actio
 
 bool TMaintenanceActions::Lock(TPrinterLock &lock, const QString &port, const QString &action)
 {
-    QString holder;
+    TLockHolder holder;
     if (lock.Acquire(port, action, holder))
         return true;
-    Tell(TPrinterLock::RefusalText(holder), TNotice::Error);
+    Tell(LockTexts::Refusal(holder), TNotice::Error);
     return false;
 }
 
@@ -149,7 +150,7 @@ TActionResult TMaintenanceActions::RunItemAction(const TSettingItem &item)
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     // Held until the action has ended, the cleaning record included.
     TPrinterLock lock;
-    if (!Lock(lock, ready.PortName, QStringLiteral("maintenance %1").arg(item.Name)))
+    if (!Lock(lock, ready.PortName, LockTexts::ActionOfIcon(item.Icon)))
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     const QString &icon = item.Icon;
     if (icon == QLatin1String("Ink_Clean"))
@@ -303,7 +304,7 @@ TActionResult TMaintenanceActions::CleanAfterNozzleCheck()
     if (!ready.Ready())
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     TPrinterLock lock;
-    if (!Lock(lock, ready.PortName, QStringLiteral("maintenance cleaning after the nozzle check")))
+    if (!Lock(lock, ready.PortName, QStringLiteral("clean")))
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     if (!m_Context.pUser->Confirm(g_GlobalString.Clean))
         return Ended(TActionStatus::Declined, TActionEnd::StayOpen);
@@ -322,7 +323,7 @@ bool TMaintenanceActions::StartGuide(const QString &shortName)
     if (!guide)
         return true;
     TPrinterLock lock;
-    if (!LockPrinterOf(lock, QStringLiteral("maintenance %1").arg(shortName)))
+    if (!LockPrinterOf(lock, guide->eKind == ChangeGuide::TKind::Head ? QStringLiteral("head-change") : QStringLiteral("ink-box-change")))
         return false;
     if (guide->eKind == ChangeGuide::TKind::Head) {
         if (HeadSerial::AskedAtStart(m_Context.ModelCode)) {
@@ -350,7 +351,7 @@ TActionResult TMaintenanceActions::CancelChange(const TSettingItem &item)
     else
         return Ended(TActionStatus::NoAction, TActionEnd::Close);
     TPrinterLock lock;
-    if (!LockPrinterOf(lock, QStringLiteral("maintenance cancel of %1").arg(item.Name)))
+    if (!LockPrinterOf(lock, QStringLiteral("change-cancel")))
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     if (!Send(bytes))
         return SendFailed();

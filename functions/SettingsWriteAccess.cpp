@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: Apache-2.0
 #include "functions/SettingsWriteAccess.h"
 
+#include "functions/LockTexts.h"
 #include "functions/PortStatusReader.h"
 #include "functions/PrinterReadiness.h"
 
@@ -20,10 +21,10 @@ TWriteAccessResult Acquire(const QString &printerName, const QString &action, bo
         result.Refusal = ReadinessMessage(ready.eResult).simplified();
         return result;
     }
-    QString holder;
+    TLockHolder holder;
     if (!lock.Acquire(ready.PortName, action, holder)) {
         result.Access = TWriteAccess::InUse;
-        result.Refusal = TPrinterLock::RefusalText(holder);
+        result.Refusal = LockTexts::Refusal(holder);
     }
     return result;
 }

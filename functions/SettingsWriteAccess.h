@@ -26,8 +26,9 @@ struct TWriteAccessResult
 
 namespace SettingsWriteAccess {
 
-// Checks the printer and takes `lock` for `action` ("restore"; the lock
-// adds the program's name and process id). `allowQueuedJobs`: a waiting print job does not refuse.
+// Checks the printer and takes `lock` exclusively for `action` (the
+// lock's action code: "restore", "set"; the lock adds origin, program,
+// user and process id). `allowQueuedJobs`: a waiting print job does not refuse.
 TWriteAccessResult Acquire(const QString &printerName, const QString &action, bool allowQueuedJobs,
                            TPrinterLock &lock);
 

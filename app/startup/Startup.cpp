@@ -7,6 +7,7 @@
 #include "comm/ReadStatistics.h"
 #include "platform/Locale.h"
 #include "platform/MessageBox.h"
+#include "platform/PrinterLock.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
 #include "platform/WorkFolder.h"
@@ -38,6 +39,7 @@ TStartup::TOutcome TStartup::RunCommonSteps(const QStringList &arguments)
         return TOutcome::EndProcess;
     }
     QCoreApplication::setApplicationName(QStringLiteral("Printer Settings"));
+    SetPrinterLockOrigin(TLockOrigin::Window);
     PS_TRACE("程序啓動，命令行：%s", qUtf8Printable(arguments.join(' ')));
     PS_TRACE("程序檢測到系統默認語言ID：0x%x", Locale::SystemLanguageId());
 

@@ -298,9 +298,10 @@ TEST_F(MaintenanceActions, ActionIsRefusedWhileAnotherProcessHoldsThePrinter)
     ASSERT_EQ(::pipe(ready), 0);
     const pid_t holder = ::fork();
     if (holder == 0) {
+        SetPrinterLockOrigin(TLockOrigin::CommandLine);
         TPrinterLock lock;
-        QString other;
-        const char ok = lock.Acquire(m_Emulator->UsbPort(), QStringLiteral("holding for a test"), other) ? 1 : 0;
+        TLockHolder other;
+        const char ok = lock.Acquire(m_Emulator->UsbPort(), QStringLiteral("restore"), other) ? 1 : 0;
         (void)!::write(ready[1], &ok, 1);
         ::pause();
         ::_exit(0);
@@ -313,7 +314,10 @@ TEST_F(MaintenanceActions, ActionIsRefusedWhileAnotherProcessHoldsThePrinter)
         const TActionResult r = Actions().RunItemAction(item);
         EXPECT_EQ(r.eStatus, TActionStatus::Refused) << qPrintable(item.Name);
         ASSERT_EQ(m_User.Messages.size(), 1);
-        EXPECT_TRUE(m_User.Messages.first().contains(QStringLiteral("holding for a test, pid %1").arg(holder)))
+        EXPECT_TRUE(m_User.Messages.first().contains(
+            QStringLiteral("in use: a restore of the settings started from the command line (user ")))
+            << qPrintable(m_User.Messages.first());
+        EXPECT_TRUE(m_User.Messages.first().contains(QStringLiteral(", process %1)").arg(holder)))
             << qPrintable(m_User.Messages.first());
     }
     EXPECT_FALSE(Actions().StartGuide("Changebox"));

@@ -236,6 +236,17 @@ TProgramRun TEmulatedQueues::RunTool(const QString &executable, const QStringLis
     return run;
 }
 
+void TEmulatedQueues::OpenToAllUsers()
+{
+    const QFile::Permissions traverse = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                        QFile::ExeGroup | QFile::ExeOther;
+    QFile::setPermissions(m_Dir.path(), traverse);
+    QFile::setPermissions(DeviceFolder(), traverse | QFile::ReadOther);
+    for (const QFileInfo &entry : QDir(DeviceFolder()).entryInfoList(QDir::System | QDir::Files))
+        QFile::setPermissions(entry.filePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                                    QFile::WriteOther);
+}
+
 QString TEmulatedQueues::WorkFolder() const
 {
     return m_Dir.filePath("runtime/Quillory Printer") + "/";

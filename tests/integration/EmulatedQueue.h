@@ -80,6 +80,11 @@ public:
     // Only for virtual USB printers.
     void UseServerDeviceFolder();
 
+    // Lets processes of other users reach the virtual printers (the test's
+    // folder and its device sockets open to all), for tests that run the
+    // program as another user.
+    void OpenToAllUsers();
+
     QString WorkFolder() const;   // ends with "/"
     QByteArray ReadWorkFile(const QString &fileName) const;
     QString LastError() const { return m_Error; }

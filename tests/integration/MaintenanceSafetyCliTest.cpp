@@ -12,7 +12,9 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -110,9 +112,10 @@ TEST_F(MaintenanceSafetyCli, SecondActionFromAnotherProcessIsRefused)
     for (const QStringList &arguments : {QStringList{"clean", queue}, QStringList{"clean", queue, "--bearing"}}) {
         const TProgramRun second = Cli(arguments);
         EXPECT_EQ(second.ExitCode, 1) << qPrintable(arguments.join(' '));
-        EXPECT_TRUE(second.StandardError.contains(QStringLiteral("The printer is in use by printer-settings-cli")))
+        EXPECT_TRUE(second.StandardError.contains(
+            QStringLiteral("The printer is in use: a head cleaning started from the command line (user ")))
             << qPrintable(second.StandardError);
-        EXPECT_TRUE(second.StandardError.contains(QStringLiteral("pid %1").arg(first.processId())))
+        EXPECT_TRUE(second.StandardError.contains(QStringLiteral("process %1)").arg(first.processId())))
             << qPrintable(second.StandardError);
     }
     const TProgramRun run = Finish(first);
@@ -120,6 +123,55 @@ TEST_F(MaintenanceSafetyCli, SecondActionFromAnotherProcessIsRefused)
     EXPECT_EQ(m_Queues.Received(queue), QStringList{kClean});
     const TProgramRun record = Cli({"timedata", queue});
     EXPECT_EQ(record.StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 1"));
+}
+
+// The lock is the machine's, not a session's: writers without a runtime
+// folder (cron, sudo) and, when the test may switch users, of another user
+// are refused while a cleaning runs, told who holds the printer, and send
+// nothing.
+TEST_F(MaintenanceSafetyCli, WritersOfOtherSessionsAndUsersAreRefusedNamingTheHolder)
+{
+    QTemporaryDir shared(QStringLiteral("/tmp/ps-lock-test-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    QFile::setPermissions(shared.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                             QFile::ReadOther | QFile::ExeOther);
+    const QByteArray previous = qgetenv("PRINTER_SETTINGS_LOCK_DIR");
+    qputenv("PRINTER_SETTINGS_LOCK_DIR", QFile::encodeName(shared.path() + QStringLiteral("/printer-settings")));
+    const QString queue = m_Queues.Start("users", "IJ-700", {"--clean-seconds", "12"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    m_Queues.OpenToAllUsers();
+    QProcess first;
+    ASSERT_TRUE(StartUntilReceived(first, {"clean", queue}, queue, kClean));
+
+    struct TOther { const char *Name; QStringList Prefix; };
+    QList<TOther> others = {{"no runtime folder", {}}};
+    if (::geteuid() == 0 && QFile::exists(QStringLiteral("/usr/bin/setpriv")))
+        others.append({"user nobody", {"--reuid=65534", "--regid=65534", "--clear-groups"}});
+    for (const TOther &other : others) {
+        for (const QStringList &arguments : {QStringList{"clean", queue, "--deep"}, QStringList{"set", queue, "0", "1"}}) {
+            QProcess program;
+            QProcessEnvironment env = m_Queues.ProgramEnvironment();
+            env.remove("XDG_RUNTIME_DIR");
+            env.insert("HOME", shared.path());
+            program.setProcessEnvironment(env);
+            if (other.Prefix.isEmpty())
+                program.start(testsupport::binPath("printer-settings-cli"), arguments);
+            else
+                program.start(QStringLiteral("/usr/bin/setpriv"),
+                              other.Prefix + QStringList{testsupport::binPath("printer-settings-cli")} + arguments);
+            const TProgramRun run = Finish(program);
+            EXPECT_EQ(run.ExitCode, 1) << other.Name << ": " << qPrintable(arguments.join(' '));
+            EXPECT_TRUE(run.StandardError.contains(QStringLiteral(
+                "The printer is in use: a head cleaning started from the command line (user ")))
+                << other.Name << ": " << qPrintable(run.StandardError);
+            EXPECT_TRUE(run.StandardError.contains(QStringLiteral("process %1)").arg(first.processId())))
+                << other.Name << ": " << qPrintable(run.StandardError);
+        }
+    }
+    const TProgramRun run = Finish(first);
+    EXPECT_EQ(run.ExitCode, 0) << qPrintable(run.StandardError);
+    EXPECT_EQ(m_Queues.Received(queue), QStringList{kClean});
+    qputenv("PRINTER_SETTINGS_LOCK_DIR", previous);
 }
 
 // An RV-218 has no cleaning item, no nozzle check and no ink functions:

@@ -36,6 +36,9 @@ int main(int argc, char **argv)
     setenv("XDG_STATE_HOME", (base + "/state").constData(), 1);
     setenv("XDG_CACHE_HOME", (base + "/cache").constData(), 1);
     setenv("XDG_DATA_HOME", (base + "/data").constData(), 1);
+    // The printer locks of the test's own programs, away from the machine's.
+    if (!getenv("PRINTER_SETTINGS_LOCK_DIR"))
+        setenv("PRINTER_SETTINGS_LOCK_DIR", (base + "/locks").constData(), 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 

@@ -7,6 +7,7 @@
 #include "tools/cli/CliOutput.h"
 #include "base/GlobalString.h"
 #include "driver/StandInDriver.h"
+#include "platform/PrinterLock.h"
 #include "platform/ProcessExit.h"
 
 #include <QCommandLineParser>
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     StandInDriver::Install();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("printer-settings-cli"));
+    SetPrinterLockOrigin(TLockOrigin::CommandLine);
     QCoreApplication::setApplicationVersion(QStringLiteral(PS_VERSION));
 
     QTextStream &out = standardOutput.Stream();

@@ -6,6 +6,7 @@
 #include "comm/PrinterDiscovery.h"
 #include "functions/Counters.h"
 #include "functions/FunctionExchange.h"
+#include "functions/LockTexts.h"
 #include "functions/MaintenanceActions.h"
 #include "functions/NozzleCheck.h"
 #include "functions/PrinterModel.h"
@@ -195,9 +196,9 @@ TCommandOutcome TFilterCommands::Maintenance(const QString &icon, const QString 
     if (!PrinterReachable(error))
         return TCommandOutcome::Unavailable;
     TPrinterLock lock;
-    QString holder;
-    if (!lock.Acquire(m_DeviceUri, QStringLiteral("CUPS command job: ") + what, holder)) {
-        error = TPrinterLock::RefusalText(holder);
+    TLockHolder holder;
+    if (!lock.Acquire(m_DeviceUri, LockTexts::ActionOfIcon(icon), holder)) {
+        error = LockTexts::Refusal(holder);
         return TCommandOutcome::Unavailable;
     }
     TStatusWitness status;
@@ -236,9 +237,9 @@ TCommandOutcome TFilterCommands::ReportLevels(QString &error)
     if (!PrinterReachable(error))
         return TCommandOutcome::Unavailable;
     TPrinterLock lock;
-    QString holder;
-    if (!lock.Acquire(m_DeviceUri, QStringLiteral("CUPS command job: ink levels"), holder)) {
-        error = TPrinterLock::RefusalText(holder);
+    TLockHolder holder;
+    if (!lock.Acquire(m_DeviceUri, QStringLiteral("ink-levels"), holder, TLockMode::Shared)) {
+        error = LockTexts::Refusal(holder);
         return TCommandOutcome::Unavailable;
     }
     const TTagSections settings = g_SchemeOptions->GlobalInfos();

@@ -23,6 +23,7 @@
 #include "base/GlobalString.h"
 #include "driver/DeviceTransport.h"
 #include "driver/StandInDriver.h"
+#include "platform/PrinterLock.h"
 #include "tools/cupsfilter/CommandFile.h"
 #include "tools/cupsfilter/FilterCommands.h"
 #include "tools/cupsfilter/FilterPrinter.h"
@@ -78,6 +79,8 @@ int main(int argc, char **argv)
     std::signal(SIGALRM, WatchdogExpired);
     ::alarm(kWatchdogSeconds);
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("printer-settings-command"));
+    SetPrinterLockOrigin(TLockOrigin::CupsFilter);
     InitializeGlobalStrings();
 
     const QString queue = qEnvironmentVariable("PRINTER");
