@@ -65,9 +65,11 @@ TFunctionStatus TFunctionExchange::CheckReady(bool busyCheck, QString *port) con
         if (!QueryPort(portName))
             return TFunctionStatus::NotFound;
     } else {
-        const TPrinterReadiness ready =
-            CheckPrinterReady(m_strPrinterName, *m_USBPort, ReadinessChecks::PortAndBusy);
-        if (ready.eResult == TReadiness::Busy)
+        TReadinessChecks checks = ReadinessChecks::PortAndBusy;
+        checks.bMaintenanceStates = true;   // no function command into a cleaning or change
+        const TPrinterReadiness ready = CheckPrinterReady(m_strPrinterName, *m_USBPort, checks);
+        if (ready.eResult == TReadiness::Busy || ready.eResult == TReadiness::Cleaning ||
+            ready.eResult == TReadiness::HeadChange || ready.eResult == TReadiness::BoxChange)
             return TFunctionStatus::Busy;
         if (!ready.Ready())
             return TFunctionStatus::NotFound;

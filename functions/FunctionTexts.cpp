@@ -93,3 +93,84 @@ QString NozzleCheckPrinted()
 }
 
 } // namespace FunctionTexts
+
+namespace FunctionTexts {
+namespace {
+
+// The words of one printer state, by TProgramLanguage (CN, CHT, EN, JP).
+struct TStateWords
+{
+    unsigned char Status;
+    const char *Words[4];
+};
+
+const TStateWords kStates[] = {
+    {0x1A, {"黑色墨水已用完", "黑色墨水已用完", "the black ink is out", "黒インクがなくなりました"}},
+    {0x4A, {"红色墨水已用完", "紅色墨水已用完", "the red ink is out", "赤インクがなくなりました"}},
+    {0x39, {"未装入墨盒", "未裝入墨水匣", "no ink box is seated", "インクボックスが装着されていません"}},
+    {0x2A, {"仍在清洁", "仍在清潔", "it is still cleaning", "まだクリーニング中です"}},
+    {0x2C, {"仍在更换打印头", "仍在更換列印頭", "it is still changing the head", "まだヘッド交換中です"}},
+    {0x2E, {"仍在更换墨盒", "仍在更換墨水匣", "it is still changing the ink box", "まだインクボックス交換中です"}},
+};
+
+struct TStateSentences
+{
+    const char *PaperOut;
+    const char *Unknown;      // %1: the status byte, "0x5C"
+    const char *WaitEnded;    // %1: the state
+    const char *BusyWith[4];  // 1F, 2A, 2C, 2E
+};
+
+const TStateSentences kStateSentences[4] = {
+    {"缺纸", "未知状态 %1", "打印机未能完成：%1。未作任何记录。",
+     {"打印机正在工作，请稍候。", "打印机正在清洁，请等待清洁结束。", "打印机正在更换打印头，请先完成或取消更换。",
+      "打印机正在更换墨盒，请先完成或取消更换。"}},
+    {"缺紙", "未知狀態 %1", "印表機未能完成：%1。未作任何記錄。",
+     {"印表機正在工作，請稍候。", "印表機正在清潔，請等待清潔結束。", "印表機正在更換列印頭，請先完成或取消更換。",
+      "印表機正在更換墨水匣，請先完成或取消更換。"}},
+    {"the paper is out", "an unknown status %1", "The printer did not finish: %1. Nothing was recorded.",
+     {"The printer is working; nothing was sent. Try again when it has finished.",
+      "The printer is cleaning its head; nothing was sent. Try again when the cleaning has ended.",
+      "The printer is in a head change; nothing was sent. Finish or cancel the change first.",
+      "The printer is in an ink-box change; nothing was sent. Finish or cancel the change first."}},
+    {"用紙がありません", "不明な状態 %1", "プリンターは完了しませんでした：%1。何も記録していません。",
+     {"プリンターは動作中です。何も送信していません。終了してからもう一度お試しください。",
+      "プリンターはヘッドクリーニング中です。何も送信していません。終了してからもう一度お試しください。",
+      "プリンターはヘッド交換中です。何も送信していません。先に交換を完了するか取り消してください。",
+      "プリンターはインクボックス交換中です。何も送信していません。先に交換を完了するか取り消してください。"}},
+};
+
+int LanguageIndex()
+{
+    const int index = int(g_GlobalString.Language);
+    return index >= 0 && index < 4 ? index : int(plEN);
+}
+
+QString StateWords(unsigned char status)
+{
+    for (const TStateWords &row : kStates)
+        if (row.Status == status)
+            return QString::fromUtf8(row.Words[LanguageIndex()]);
+    const TStateSentences &s = kStateSentences[LanguageIndex()];
+    if (status & 0x20)
+        return QString::fromUtf8(s.PaperOut);
+    return QString::fromUtf8(s.Unknown).arg(QStringLiteral("0x%1").arg(unsigned(status), 2, 16, QLatin1Char('0')).toUpper().replace(QLatin1String("0X"), QLatin1String("0x")));
+}
+
+} // namespace
+
+QString WaitEndedInState(unsigned char status)
+{
+    return QString::fromUtf8(kStateSentences[LanguageIndex()].WaitEnded).arg(StateWords(status));
+}
+
+QString PrinterBusyWith(unsigned char status)
+{
+    static const unsigned char kBusy[] = {0x1F, 0x2A, 0x2C, 0x2E};
+    for (int i = 0; i < 4; ++i)
+        if (kBusy[i] == status)
+            return QString::fromUtf8(kStateSentences[LanguageIndex()].BusyWith[i]);
+    return QString();
+}
+
+} // namespace FunctionTexts

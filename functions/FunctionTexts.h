@@ -21,5 +21,11 @@ QString ChangeWaitStopped();
 QString BearingCleanStarted();
 // The end of a nozzle check (the pattern went to the printer).
 QString NozzleCheckPrinted();
+// A maintenance wait that ended with the printer in another state than
+// ready: the state named ("the black ink is out", "status 0x5C").
+QString WaitEndedInState(unsigned char status);
+// What the printer is doing when it reports `status` (1F, 2A, 2C, 2E) and
+// no new action may start; empty for other states.
+QString PrinterBusyWith(unsigned char status);
 
 } // namespace FunctionTexts

@@ -91,8 +91,17 @@ bool TMaintenanceActions::EndedEarly(const TWaitResult &wait, TWaitKind kind, TA
         result = StatusLost();
         return true;
     }
-    if (!wait.bStopped)
-        return false;
+    if (!wait.bStopped) {
+        if (WaitSucceeded(wait))
+            return false;
+        // The printer left the action in another state: it is named, and
+        // nothing is recorded.
+        Tell(wait.byLastStatus == PortStatus::NoInkBox ? g_GlobalString.mNoInkBox
+                                                       : FunctionTexts::WaitEndedInState(wait.byLastStatus),
+             TNotice::Error);
+        result = Ended(TActionStatus::Failed, TActionEnd::Close);
+        return true;
+    }
     if (kind == TWaitKind::Cleaning) {
         Tell(FunctionTexts::CleaningWaitStopped(), TNotice::Warning);
         result = Ended(TActionStatus::Failed, TActionEnd::Close);
@@ -225,10 +234,7 @@ TActionResult TMaintenanceActions::ChangeResult(const TWaitResult &wait, TWaitKi
     TActionResult early;
     if (EndedEarly(wait, kind, early))
         return early;
-    if (wait.bStatusRead && wait.byLastStatus == PortStatus::NoInkBox)
-        Tell(g_GlobalString.mNoInkBox, TNotice::Error);
-    else
-        Tell(g_GlobalString.InkFinish, TNotice::Information);
+    Tell(g_GlobalString.InkFinish, TNotice::Information);
     return Ended(TActionStatus::Done, TActionEnd::Close);
 }
 

@@ -29,6 +29,13 @@ TWaitTimes TimesOf(TWaitKind kind)
 
 } // namespace
 
+bool WaitSucceeded(const TWaitResult &wait)
+{
+    if (wait.bStatusLost || wait.bStopped)
+        return false;
+    return !wait.bStatusRead || wait.byLastStatus == PortStatus::Ready;
+}
+
 TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPort,
                             IPortStatusReader &status, IWaitProgress &progress)
 {
@@ -59,7 +66,9 @@ TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPo
             PS_TRACE("maintenance wait: the status of %s can no longer be read", qUtf8Printable(portName));
             break;
         }
-        if (result.byLastStatus != times.byRunningStatus)
+        // A printer still at work (its action, or busy on the way back to
+        // ready) is waited for; any other state ends the wait.
+        if (result.byLastStatus != times.byRunningStatus && result.byLastStatus != PortStatus::Busy)
             break;
     }
     PS_TRACE("maintenance wait: %d passes, last status %02X", result.nPasses,

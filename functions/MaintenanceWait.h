@@ -4,8 +4,10 @@
 // The wait while the printer cleans or changes its head or ink box: a loop
 // of at most 901 one-second passes. On a USB port the status byte is read
 // each pass and the wait ends as soon as it cannot be read (bStatusLost) or
-// is no longer the code of the running action; other ports have no status, so every pass
-// runs (about 15 minutes). Sleeps go through the injectable clock.
+// is neither the code of the running action nor busy (1F); other ports have
+// no status, so every pass runs (about 15 minutes). Only a wait that ends
+// at ready (18) is a success (WaitSucceeded); the caller names any other
+// last state. Sleeps go through the injectable clock.
 
 #include "functions/PortStatusReader.h"
 
@@ -42,6 +44,11 @@ struct TWaitResult
 };
 
 constexpr int kMaintenanceWaitPasses = 901;
+
+// The printer went back to ready (or has no status to read, on a port
+// other than USB, and every pass ran); false for a lost status, a stopped
+// wait and every other state.
+bool WaitSucceeded(const TWaitResult &wait);
 
 TWaitResult MaintenanceWait(TWaitKind kind, const QString &portName, bool bUSBPort,
                             IPortStatusReader &status, IWaitProgress &progress);

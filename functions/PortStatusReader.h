@@ -42,7 +42,11 @@ private:
 
 // Status bytes the printer functions act on.
 namespace PortStatus {
+constexpr unsigned char Ready = 0x18;          // on line, no error: an action ended well
 constexpr unsigned char Busy = 0x1F;           // printer working: no action starts
+constexpr unsigned char BlackInkOut = 0x1A;    // black ink box empty
+constexpr unsigned char RedInkOut = 0x4A;      // red ink box empty
+constexpr unsigned char PaperOut = 0x20;       // the paper-empty bit of the port status
 constexpr unsigned char NoInkBox = 0x39;       // ink box missing
 constexpr unsigned char Cleaning = 0x2A;       // head, deep or bearing cleaning
 constexpr unsigned char HeadChange = 0x2C;     // print-head change

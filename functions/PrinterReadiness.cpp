@@ -3,6 +3,7 @@
 
 #include "base/GlobalString.h"
 #include "comm/PortNames.h"
+#include "functions/FunctionTexts.h"
 #include "comm/PrinterDiscovery.h"
 #include "platform/Spooler.h"
 #include "platform/Trace.h"
@@ -50,6 +51,12 @@ TPrinterReadiness CheckPrinterReady(const QString &printerName, IPortStatusReade
         result.eResult = TReadiness::Busy;
     else if (result.bStatusRead && checks.bNoInkBox && result.byStatus == PortStatus::NoInkBox)
         result.eResult = TReadiness::NoInkBox;
+    else if (result.bStatusRead && checks.bMaintenanceStates && result.byStatus == PortStatus::Cleaning)
+        result.eResult = TReadiness::Cleaning;
+    else if (result.bStatusRead && checks.bMaintenanceStates && result.byStatus == PortStatus::HeadChange)
+        result.eResult = TReadiness::HeadChange;
+    else if (result.bStatusRead && checks.bMaintenanceStates && result.byStatus == PortStatus::BoxChange)
+        result.eResult = TReadiness::BoxChange;
     return result;
 }
 
@@ -62,6 +69,9 @@ QString ReadinessMessage(TReadiness readiness)
     case TReadiness::JobsQueued: return g_GlobalString.mPrintQueue;
     case TReadiness::Busy: return g_GlobalString.WaitingForPrinterWork;
     case TReadiness::NoInkBox: return g_GlobalString.mNoInkBox;
+    case TReadiness::Cleaning: return FunctionTexts::PrinterBusyWith(PortStatus::Cleaning);
+    case TReadiness::HeadChange: return FunctionTexts::PrinterBusyWith(PortStatus::HeadChange);
+    case TReadiness::BoxChange: return FunctionTexts::PrinterBusyWith(PortStatus::BoxChange);
     }
     return QString();
 }

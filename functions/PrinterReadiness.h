@@ -32,6 +32,9 @@ enum class TReadiness {
     NotFound,      // PrinterNotFound: port query failed or off line
     Busy,          // WaitingForPrinterWork: status 1F
     NoInkBox,      // mNoInkBox: status 39
+    Cleaning,      // status 2A: a cleaning runs (another program's, or one left running)
+    HeadChange,    // status 2C: a head change is open
+    BoxChange,     // status 2E: an ink-box change is open
 };
 
 struct TReadinessChecks
@@ -39,13 +42,16 @@ struct TReadinessChecks
     bool bOpen = false;          // step 1
     bool bQueuedJobs = false;    // step 2
     bool bNoInkBox = false;      // status 39 refuses too
+    bool bMaintenanceStates = false;   // 2A, 2C, 2E refuse too: a new action or write
 };
 
 namespace ReadinessChecks {
 // Port and busy status: function dialogs, a change guide's Next, Cancel.
 constexpr TReadinessChecks PortAndBusy{};
 // Everything: before a maintenance action of the item dialog.
-constexpr TReadinessChecks Maintenance{true, true, true};
+constexpr TReadinessChecks Maintenance{true, true, true, true};
+// Before a write of settings or a function value.
+constexpr TReadinessChecks Write{true, false, false, true};
 } // namespace ReadinessChecks
 
 struct TPrinterReadiness

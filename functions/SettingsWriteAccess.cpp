@@ -11,8 +11,7 @@ TWriteAccessResult Acquire(const QString &printerName, const QString &action, bo
                            TPrinterLock &lock)
 {
     TUSBStatusReader status;
-    TReadinessChecks checks;
-    checks.bOpen = true;
+    TReadinessChecks checks = ReadinessChecks::Write;
     checks.bQueuedJobs = !allowQueuedJobs;
     const TPrinterReadiness ready = CheckPrinterReady(printerName, status, checks);
     TWriteAccessResult result;

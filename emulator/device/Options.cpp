@@ -56,6 +56,18 @@ bool ParseFault(const std::string &spec, TFaults &f)
         return ToInt(arg, f.truncate, 0);
     if (name == "stall-after")
         return ToInt(arg, f.stallAfter, 0);
+    if (name == "status-during") {
+        const size_t colon = arg.find(':');
+        if (colon == std::string::npos || !ToInt(arg.substr(0, colon), f.statusDuringMs, 0))
+            return false;
+        char *end = nullptr;
+        const std::string hex = arg.substr(colon + 1);
+        const unsigned long code = std::strtoul(hex.c_str(), &end, 16);
+        if (hex.empty() || hex.size() > 2 || *end != '\0')
+            return false;
+        f.statusDuring = int(code);
+        return true;
+    }
     if (name == "no-ink-box" && arg == "after-change") {
         f.noInkBoxAfterChange = true;
         return true;
@@ -150,6 +162,7 @@ const char *UsageText()
            "         [--clean-seconds N] [--change-seconds N] [--measure-ms N]\n"
            "         [--ink-black PCT] [--ink-red PCT] [--paper WIDTHxLENGTH (mm, default 210x297)]\n"
            "faults: no-reply delay=MS garbage foreign truncate=N stall-after=N drop busy no-ink-box\n"
+           "        status-during=MS:HH (the status turns to HH, hex, MS into a maintenance action)\n"
            "        no-ink-box=after-change\n"
            "        bad-crc bad-zlib zero-length menu-split huge-size\n"
            "--gadget: the device side of a USB printer gadget; its device ID is the\n"

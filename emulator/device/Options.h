@@ -24,6 +24,11 @@ struct TFaults
     bool zeroLength = false;  // menu reply announces length 0
     bool menuSplit = false;   // menu header and block on separate reads
     bool hugeSize = false;    // menu block claims an unpacked size of 4 GiB
+    // status-during=MS:HH: MS milliseconds into a maintenance action the
+    // port status turns to HH (hex) and stays there: the action ends in
+    // that state (ink out, no box, an unknown code) instead of ready.
+    int statusDuringMs = -1;
+    int statusDuring = 0;
 };
 
 struct TOptions

@@ -356,7 +356,7 @@ void TPrinter::AddPages(uint32_t pages)
 void TPrinter::StartAction(uint8_t status, double seconds, TChange change)
 {
     const auto span = std::chrono::duration_cast<TClock::duration>(std::chrono::duration<double>(seconds));
-    m_action = TAction{status, change, m_now + span};
+    m_action = TAction{status, change, m_now + span, m_now};
 }
 
 void TPrinter::Tick(TTime now)
@@ -389,6 +389,14 @@ uint8_t TPrinter::PortStatus(TTime now)
         return 0x1F;
     if (m_options.faults.noInkBox)
         return 0x39;
+    const TFaults &faults = m_options.faults;
+    if (m_action && faults.statusDuringMs >= 0 &&
+        now >= m_action->started + std::chrono::milliseconds(faults.statusDuringMs)) {
+        m_faultStatus = uint8_t(faults.statusDuring);
+        m_action.reset();   // the printer stopped the action in that state
+    }
+    if (m_faultStatus)
+        return *m_faultStatus;
     if (m_action)
         return m_action->status;
     if (m_inkBoxMissing)

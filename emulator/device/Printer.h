@@ -59,6 +59,7 @@ private:
         uint8_t status = 0;
         TChange change = TChange::None;
         TTime until;
+        TTime started;
     };
 
     void BuildRules();
@@ -122,6 +123,7 @@ private:
     std::optional<TAction> m_action;
     TChange m_changeMode = TChange::None;
     bool m_inkBoxMissing = false;               // a change ended without a box seated
+    std::optional<uint8_t> m_faultStatus;       // the status-during fault took effect
     std::optional<TTime> m_measureUntil;
 
     // The session and time of the frame being obeyed.

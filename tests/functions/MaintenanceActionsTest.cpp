@@ -27,7 +27,9 @@
 #include <unistd.h>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -488,3 +490,124 @@ TEST_F(MaintenanceActions, RefusedJobEndsTheNozzleCheckWithSetPrinterFail)
 }
 
 } // namespace
+
+namespace {
+
+// A port status read from a script: the first read (the check before the
+// action) gives `before`, the wait's reads give `during` one by one, the
+// last one repeated. -1 is a status that cannot be read.
+class TScriptedStatus : public IPortStatusReader
+{
+public:
+    TScriptedStatus(int before, std::vector<int> during) : m_Before(before), m_During(std::move(during)) {}
+    bool ReadStatus(const QString &, unsigned char &byStatus) override
+    {
+        int value = m_Before;
+        if (m_Reads++ > 0 && !m_During.empty())
+            value = m_During[std::min<size_t>(m_Reads - 2, m_During.size() - 1)];
+        if (value < 0)
+            return false;
+        byStatus = static_cast<unsigned char>(value);
+        return true;
+    }
+
+private:
+    int m_Before;
+    std::vector<int> m_During;
+    size_t m_Reads = 0;
+};
+
+struct TOutcomeCase
+{
+    const char *name;
+    const char *icon;             // the item run
+    int before;                   // status at the check
+    std::vector<int> during;      // statuses the wait reads
+    TActionStatus status;
+    std::function<QString()> message;   // the one message the user is told
+    int records;                  // cleanings recorded afterwards
+};
+
+class MaintenanceOutcome : public MaintenanceActions, public ::testing::WithParamInterface<TOutcomeCase>
+{
+};
+
+} // namespace
+
+// A wait ends at ready (success, record), in another state (failure naming
+// it, no record) or with the status lost; a printer already cleaning or
+// changing gets no new action and nothing is sent.
+TEST_P(MaintenanceOutcome, OnlyABackToReadyIsSuccessAndRecorded)
+{
+    TFakeClockScope clock;
+    Start();
+    const TOutcomeCase &c = GetParam();
+    m_User.Answer = true;
+    g_strHeadSN = QStringLiteral("ABCDEFGHIJKL");
+    m_User.SerialToEnter = g_strHeadSN;
+    TScriptedStatus status(c.before, c.during);
+    TMaintenanceContext context;
+    context.PrinterName = kPrinter;
+    context.ModelCode = QStringLiteral("K1A1");
+    context.JobFolder = m_Jobs.path() + "/";
+    context.pStatus = &status;
+    context.pUser = &m_User;
+    const auto count = [] {
+        QString record;
+        return TimeData::Read(kPrinter, record) ? record.section(QLatin1Char(' '), -1).toInt() : 0;
+    };
+    const int before = count();
+    TMaintenanceActions actions(context);
+    const TActionResult r = actions.RunItemAction(Item(c.icon, c.icon));
+    EXPECT_EQ(int(r.eStatus), int(c.status)) << c.name;
+    ASSERT_FALSE(m_User.Messages.isEmpty()) << c.name;
+    EXPECT_EQ(m_User.Messages.last(), c.message()) << c.name;
+    EXPECT_EQ(count() - before, c.records) << c.name;
+    if (c.status == TActionStatus::Refused)
+        EXPECT_EQ(Received(), QStringList()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, MaintenanceOutcome,
+    ::testing::Values(
+        TOutcomeCase{"CleanBackToReady", "Ink_Clean", 0x18, {0x2A, 0x2A, 0x18}, TActionStatus::Done,
+                     [] { return g_GlobalString.CleanFinish; }, 1},
+        TOutcomeCase{"CleanBusyThenReady", "Ink_Clean", 0x18, {0x2A, 0x1F, 0x18}, TActionStatus::Done,
+                     [] { return g_GlobalString.CleanFinish; }, 1},
+        TOutcomeCase{"CleanInkOut", "Ink_Clean", 0x18, {0x2A, 0x1A}, TActionStatus::Failed,
+                     [] { return QStringLiteral("The printer did not finish: the black ink is out. Nothing was recorded."); }, 0},
+        TOutcomeCase{"CleanNoBox", "Ink_Clean", 0x18, {0x2A, 0x39}, TActionStatus::Failed,
+                     [] { return g_GlobalString.mNoInkBox; }, 0},
+        TOutcomeCase{"CleanPaperOut", "Ink_Clean", 0x18, {0x2A, 0x38}, TActionStatus::Failed,
+                     [] { return QStringLiteral("The printer did not finish: the paper is out. Nothing was recorded."); }, 0},
+        TOutcomeCase{"CleanUnknownCode", "Ink_Clean", 0x18, {0x2A, 0x5C}, TActionStatus::Failed,
+                     [] { return QStringLiteral("The printer did not finish: an unknown status 0x5C. Nothing was recorded."); }, 0},
+        TOutcomeCase{"CleanStatusLost", "Ink_Clean", 0x18, {0x2A, -1}, TActionStatus::Failed,
+                     [] { return FunctionTexts::StatusLost(); }, 0},
+        TOutcomeCase{"CleanNeverEnds", "Ink_Clean", 0x18, {0x2A}, TActionStatus::Failed,
+                     [] { return QStringLiteral("The printer did not finish: it is still cleaning. Nothing was recorded."); }, 0},
+        TOutcomeCase{"DeepCleanBackToReady", "Ink_Deepclean", 0x18, {0x2A, 0x18}, TActionStatus::Done,
+                     [] { return g_GlobalString.DeepCleanFinish; }, 2},
+        TOutcomeCase{"DeepCleanRedInkOut", "Ink_Deepclean", 0x18, {0x2A, 0x4A}, TActionStatus::Failed,
+                     [] { return QStringLiteral("The printer did not finish: the red ink is out. Nothing was recorded."); }, 0},
+        TOutcomeCase{"HeadChangeBackToReady", "Ink_Changehead", 0x18, {0x2C, 0x18}, TActionStatus::Done,
+                     [] { return g_GlobalString.InkFinish; }, 0},
+        TOutcomeCase{"HeadChangeInkOut", "Ink_Changehead", 0x18, {0x2C, 0x1A}, TActionStatus::Failed,
+                     [] { return QStringLiteral("The printer did not finish: the black ink is out. Nothing was recorded."); }, 0},
+        TOutcomeCase{"BoxChangeBackToReady", "Ink_Changebox", 0x18, {0x2E, 0x18}, TActionStatus::Done,
+                     [] { return g_GlobalString.InkFinish; }, 0},
+        TOutcomeCase{"BoxChangeNoBox", "Ink_Changebox", 0x18, {0x2E, 0x39}, TActionStatus::Failed,
+                     [] { return g_GlobalString.mNoInkBox; }, 0},
+        TOutcomeCase{"BearingCleanIsSent", "Ink_Bearing_Clean", 0x18, {}, TActionStatus::Done,
+                     [] { return FunctionTexts::BearingCleanStarted(); }, 0},
+        TOutcomeCase{"NozzleCheckIsPrinted", "Ink_Holecheck", 0x18, {}, TActionStatus::Done,
+                     [] { return FunctionTexts::NozzleCheckPrinted(); }, 0},
+        TOutcomeCase{"CleanRefusedWhileCleaning", "Ink_Clean", 0x2A, {}, TActionStatus::Refused,
+                     [] { return FunctionTexts::PrinterBusyWith(0x2A); }, 0},
+        TOutcomeCase{"DeepCleanRefusedInHeadChange", "Ink_Deepclean", 0x2C, {}, TActionStatus::Refused,
+                     [] { return FunctionTexts::PrinterBusyWith(0x2C); }, 0},
+        TOutcomeCase{"NozzleCheckRefusedInBoxChange", "Ink_Holecheck", 0x2E, {}, TActionStatus::Refused,
+                     [] { return FunctionTexts::PrinterBusyWith(0x2E); }, 0},
+        TOutcomeCase{"BearingCleanRefusedWhileBusy", "Ink_Bearing_Clean", 0x1F, {}, TActionStatus::Refused,
+                     [] { return g_GlobalString.WaitingForPrinterWork; }, 0}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -174,6 +174,49 @@ TEST_F(MaintenanceSafetyCli, WritersOfOtherSessionsAndUsersAreRefusedNamingTheHo
     qputenv("PRINTER_SETTINGS_LOCK_DIR", previous);
 }
 
+// The printer leaves the cleaning in another state 3 s into it: the
+// command names the state, exits 1 and records nothing; the deep cleaning
+// and the head change end the same way.
+TEST_F(MaintenanceSafetyCli, AnErrorDuringTheWaitIsNamedAndNotRecorded)
+{
+    struct TCase { const char *Fault; QStringList Arguments; QString Said; };
+    const QList<TCase> cases = {
+        {"status-during=3000:1A", {"clean"}, QStringLiteral("The printer did not finish: the black ink is out.")},
+        {"status-during=3000:5C", {"clean", "--deep"}, QStringLiteral("an unknown status 0x5C")},
+    };
+    for (const TCase &c : cases) {
+        const QString queue = m_Queues.Start("state", "IJ-700", {"--clean-seconds", "30", "--fault", c.Fault});
+        ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+        const TProgramRun run = Cli(c.Arguments + QStringList{queue});
+        EXPECT_EQ(run.ExitCode, 1) << c.Fault << qPrintable(run.StandardOutput);
+        EXPECT_TRUE(run.StandardError.contains(c.Said)) << c.Fault << ": " << qPrintable(run.StandardError);
+        EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.CleanFinish)) << qPrintable(run.StandardOutput);
+        EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.DeepCleanFinish)) << qPrintable(run.StandardOutput);
+        EXPECT_EQ(Cli({"timedata", queue}).StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 0"));
+        m_Queues.Stop(queue);
+    }
+}
+
+// A cleaning stopped with Ctrl-C goes on in the printer: a second one is
+// refused while the printer reports 2A, telling what it is doing, and no
+// second cleaning command goes out.
+TEST_F(MaintenanceSafetyCli, APrinterStillCleaningGetsNoSecondCleaning)
+{
+    const QString queue = m_Queues.Start("again", "IJ-700", {"--clean-seconds", "30"});
+    ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
+    QProcess clean;
+    ASSERT_TRUE(StartUntilReceived(clean, {"clean", queue}, queue, kClean));
+    QThread::msleep(2000);
+    ASSERT_EQ(::kill(pid_t(clean.processId()), SIGINT), 0);
+    ASSERT_TRUE(Finish(clean).Finished);
+    const TProgramRun again = Cli({"clean", queue});
+    EXPECT_EQ(again.ExitCode, 1);
+    EXPECT_TRUE(again.StandardError.contains(QStringLiteral("The printer is cleaning its head; nothing was sent.")))
+        << qPrintable(again.StandardError);
+    EXPECT_EQ(m_Queues.CountReceived(queue, kClean), 1);
+    EXPECT_FALSE(again.StandardOutput.contains(g_GlobalString.CleanFinish));
+}
+
 // An RV-218 has no cleaning item, no nozzle check and no ink functions:
 // nothing is sent and no cleaning record is written.
 TEST_F(MaintenanceSafetyCli, ModelWithoutTheFunctionSendsNothing)
