@@ -152,14 +152,18 @@ TPrinterReadiness TMaintenanceActions::Check(const TReadinessChecks &checks)
 
 TActionResult TMaintenanceActions::RunItemAction(const TSettingItem &item)
 {
+    // Held until the action has ended, the cleaning record included. Taken
+    // before the printer's state is asked: a second program is told who
+    // holds the printer, not only that it is cleaning for them.
+    TPrinterLock lock;
+    if (!LockPrinterOf(lock, LockTexts::ActionOfIcon(item.Icon)))
+        return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     const TPrinterReadiness ready = Check(ReadinessChecks::Maintenance);
     if (ready.eResult == TReadiness::NotOpened)
         return Ended(TActionStatus::Refused, TActionEnd::EndApplication);
     if (!ready.Ready())
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
-    // Held until the action has ended, the cleaning record included.
-    TPrinterLock lock;
-    if (!Lock(lock, ready.PortName, LockTexts::ActionOfIcon(item.Icon)))
+    if (!lock.IsHeld() && !Lock(lock, ready.PortName, LockTexts::ActionOfIcon(item.Icon)))
         return Ended(TActionStatus::Refused, TActionEnd::StayOpen);
     const QString &icon = item.Icon;
     if (icon == QLatin1String("Ink_Clean"))

@@ -64,7 +64,7 @@ const QString kClean = QStringLiteral("1B 1D 1E 10 01 1B 1D 1F");
 } // namespace
 
 // The printer is unplugged while the cleaning runs: no "Clean Finish.", no
-// cleaning counted, exit 1.
+// cleaning counted, exit 3 (the cleaning was sent: the printer changed).
 TEST_F(MaintenanceSafetyCli, PrinterUnpluggedDuringTheWaitIsNoSuccess)
 {
     const QString queue = m_Queues.Start("unplug", "IJ-700", {"--clean-seconds", "60"});
@@ -75,7 +75,7 @@ TEST_F(MaintenanceSafetyCli, PrinterUnpluggedDuringTheWaitIsNoSuccess)
     ASSERT_TRUE(m_Queues.Unplug(queue));
     const TProgramRun run = Finish(clean);
     ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 1) << qPrintable(run.StandardOutput);
+    EXPECT_EQ(run.ExitCode, 3) << qPrintable(run.StandardOutput);
     EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.CleanFinish)) << qPrintable(run.StandardOutput);
     EXPECT_TRUE(run.StandardError.contains(FunctionTexts::StatusLost())) << qPrintable(run.StandardError);
     const TProgramRun record = Cli({"timedata", queue});
@@ -83,7 +83,7 @@ TEST_F(MaintenanceSafetyCli, PrinterUnpluggedDuringTheWaitIsNoSuccess)
 }
 
 // Ctrl-C (or SIGTERM) during the wait: the command ends with a message and
-// exit 1, and the cleaning it did not see end is not recorded.
+// exit 130 (128 + SIGINT), and the cleaning it did not see end is not recorded.
 TEST_F(MaintenanceSafetyCli, InterruptDuringTheWaitEndsWithAMessage)
 {
     const QString queue = m_Queues.Start("interrupt", "IJ-700", {"--clean-seconds", "60"});
@@ -94,7 +94,7 @@ TEST_F(MaintenanceSafetyCli, InterruptDuringTheWaitEndsWithAMessage)
     ASSERT_EQ(::kill(pid_t(clean.processId()), SIGINT), 0);
     const TProgramRun run = Finish(clean);
     ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.ExitCode, 130);
     EXPECT_TRUE(run.StandardError.contains(FunctionTexts::CleaningWaitStopped())) << qPrintable(run.StandardError);
     EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.CleanFinish));
     EXPECT_EQ(Cli({"timedata", queue}).StandardOutput.trimmed(), QStringLiteral("2017/08/09 10:10:33 0"));
@@ -175,8 +175,8 @@ TEST_F(MaintenanceSafetyCli, WritersOfOtherSessionsAndUsersAreRefusedNamingTheHo
 }
 
 // The printer leaves the cleaning in another state 3 s into it: the
-// command names the state, exits 1 and records nothing; the deep cleaning
-// and the head change end the same way.
+// command names the state, exits 3 (the cleaning was sent) and records
+// nothing; the deep cleaning ends the same way.
 TEST_F(MaintenanceSafetyCli, AnErrorDuringTheWaitIsNamedAndNotRecorded)
 {
     struct TCase { const char *Fault; QStringList Arguments; QString Said; };
@@ -188,7 +188,7 @@ TEST_F(MaintenanceSafetyCli, AnErrorDuringTheWaitIsNamedAndNotRecorded)
         const QString queue = m_Queues.Start("state", "IJ-700", {"--clean-seconds", "30", "--fault", c.Fault});
         ASSERT_FALSE(queue.isEmpty()) << qPrintable(m_Queues.LastError());
         const TProgramRun run = Cli(c.Arguments + QStringList{queue});
-        EXPECT_EQ(run.ExitCode, 1) << c.Fault << qPrintable(run.StandardOutput);
+        EXPECT_EQ(run.ExitCode, 3) << c.Fault << qPrintable(run.StandardOutput);
         EXPECT_TRUE(run.StandardError.contains(c.Said)) << c.Fault << ": " << qPrintable(run.StandardError);
         EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.CleanFinish)) << qPrintable(run.StandardOutput);
         EXPECT_FALSE(run.StandardOutput.contains(g_GlobalString.DeepCleanFinish)) << qPrintable(run.StandardOutput);
