@@ -13,7 +13,7 @@ namespace PrinterChoice {
 namespace {
 
 // The model the attached printer on `port` reports, when it has a scheme.
-QString SupportedModelOnPort(const QString &port, const QVector<TAttachedPrinter> &attached)
+QString SupportedModelOnPort(const QString &port, const QList<TAttachedPrinter> &attached)
 {
     for (const TAttachedPrinter &printer : attached) {
         if (UsbPortNamesMatch(port, printer.PortName) && !PrinterModel::InstalledSchemeOf(printer.Model).isEmpty())
@@ -22,7 +22,7 @@ QString SupportedModelOnPort(const QString &port, const QVector<TAttachedPrinter
     return QString();
 }
 
-TPrinterChoice ChoiceOf(const TQueueInfo &queue, const QVector<TAttachedPrinter> &attached)
+TPrinterChoice ChoiceOf(const TQueueInfo &queue, const QList<TAttachedPrinter> &attached)
 {
     TPrinterChoice choice;
     choice.Queue = queue.Name;
@@ -53,7 +53,7 @@ bool HasQueue(const TAttachedPrinter &printer, const QVector<TPrinterChoice> &qu
     });
 }
 
-QVector<TAttachedChoice> AttachedWithoutQueue(const QVector<TAttachedPrinter> &printers,
+QVector<TAttachedChoice> AttachedWithoutQueue(const QList<TAttachedPrinter> &printers,
                                               const QVector<TPrinterChoice> &queues)
 {
     QVector<TAttachedChoice> attached;
@@ -68,7 +68,7 @@ QVector<TAttachedChoice> AttachedWithoutQueue(const QVector<TAttachedPrinter> &p
 
 } // namespace
 
-QVector<TPrinterChoice> List(const QVector<TAttachedPrinter> &attached)
+QVector<TPrinterChoice> List(const QList<TAttachedPrinter> &attached)
 {
     QVector<TPrinterChoice> choices;
     for (const TQueueInfo &queue : Spooler().ListPrinters())
@@ -85,7 +85,7 @@ QVector<TPrinterChoice> List(const QVector<TAttachedPrinter> &attached)
 TPrinterChoices Collect()
 {
     TPrinterChoices choices;
-    const QVector<TAttachedPrinter> attached = ListAttachedPrinters();
+    const QList<TAttachedPrinter> attached = ListAttachedPrinters();
     choices.Queues = List(attached);
     choices.Attached = AttachedWithoutQueue(attached, choices.Queues);
     return choices;

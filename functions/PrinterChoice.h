@@ -10,6 +10,7 @@
 #include "platform/Spooler.h"
 
 #include <QString>
+#include <QList>
 #include <QVector>
 
 struct TPrinterChoice
@@ -48,7 +49,7 @@ namespace PrinterChoice {
 // generic driver) but whose attached printer reports a model with an
 // installed scheme has that scheme too, and names the PPD that lets the
 // desktop's maintenance commands reach it.
-QVector<TPrinterChoice> List(const QVector<TAttachedPrinter> &attached = {});
+QVector<TPrinterChoice> List(const QList<TAttachedPrinter> &attached = {});
 // The queues as List() gives them, and the attached printers whose model
 // has an installed scheme and on whose port no queue is set up, in the port
 // library's order.
