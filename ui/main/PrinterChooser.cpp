@@ -108,7 +108,7 @@ void TfrmPrinterChooser::CreateControls()
     layout->addWidget(lblAttached);
     layout->addWidget(lblStatus);
     layout->addLayout(buttons);
-    resize(760, 360);
+    resize(800, 360);
     DesktopLook::PrepareWindow(this);
     ScreenFit::Attach(this);
 
